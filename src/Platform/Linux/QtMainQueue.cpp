@@ -1,0 +1,70 @@
+#include "Platform/Linux/QtMainQueue.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+#include <QPointer>
+#include <cmath>
+
+namespace vanto {
+
+namespace {
+int toMsec(Seconds s) {
+    const double ms = std::ceil(s.count() * 1000.0);
+    if (!(ms > 0)) return 0;
+    return ms > 2'000'000'000.0 ? 2'000'000'000 : static_cast<int>(ms);
+}
+} // namespace
+
+QtMainQueue::QtMainQueue() = default;
+QtMainQueue::~QtMainQueue() = default;
+
+TimePoint QtMainQueue::now() const { return SystemClock::now(); }
+
+void QtMainQueue::async(std::function<void()> fn) {
+    QMetaObject::invokeMethod(&m_context, std::move(fn), Qt::QueuedConnection);
+}
+
+WorkItem QtMainQueue::after(Seconds delay, std::function<void()> fn) {
+    WorkItem item = WorkItem::make();
+    auto state = item.state();
+    auto* timer = new QTimer(&m_context);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, fn = std::move(fn)] {
+        timer->deleteLater();
+        if (state->cancelled.load()) return;
+        state->done.store(true);
+        fn();
+    });
+    timer->start(toMsec(delay));
+    return item;
+}
+
+WorkItem QtMainQueue::repeating(Seconds interval, Seconds tolerance, std::function<void()> fn) {
+    WorkItem item = WorkItem::make();
+    auto state = item.state();
+    auto* timer = new QTimer(&m_context);
+    timer->setTimerType(tolerance.count() > 0 ? Qt::CoarseTimer : Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, fn = std::move(fn)] {
+        if (state->cancelled.load()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        fn();
+    });
+    timer->start(std::max(1, toMsec(interval)));
+    return item;
+}
+
+void QtMainQueue::post(std::function<void()> fn) {
+    // invokeMethod on an object of the main thread is safe from any thread and queues there.
+    QMetaObject::invokeMethod(&m_context, std::move(fn), Qt::QueuedConnection);
+}
+
+void QtMainQueue::background(std::function<void()> fn) {
+    QThreadPool::globalInstance()->start(std::move(fn));
+}
+
+} // namespace vanto

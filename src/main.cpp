@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "App/SignalPipe.h"
+#include "Notch/Fonts.h"
+#include "Support/Version.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Tessaryl %s\n", vanto::kVersion);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaryl"));
+    QApplication::setDesktopFileName(QStringLiteral("vanto"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    vanto::Fonts::install();
+
+    vanto::SignalPipe signalPipe([](int) { QCoreApplication::exit(0); });
+    signalPipe.watch({SIGTERM, SIGINT, SIGHUP});
+
+    return QApplication::exec();
+}
