@@ -1,0 +1,39 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/HotKeysXcb.h"
+
+using namespace vanto;
+
+namespace {
+bool spinUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+bool press(const char* keys) { return QProcess::execute("xdotool", {"key", keys}) == 0; }
+} // namespace
+
+// The real X server of the private desktop; xdotool types the keys.
+TEST(HotKeysXcb, CtrlAltNCallsBackUntilUnregisteredAndAgainAfterwards) {
+    HotKeysXcb keys;
+    ASSERT_TRUE(keys.available());
+    int presses = 0;
+    ASSERT_TRUE(keys.registerToggle([&] { ++presses; }));
+    ASSERT_TRUE(press("ctrl+alt+n"));
+    ASSERT_TRUE(spinUntil([&] { return presses == 1; }));
+    ASSERT_TRUE(press("ctrl+n")); // not ours
+    spinUntil([] { return false; }, 150);
+    EXPECT_EQ(presses, 1);
+    keys.unregister();
+    EXPECT_FALSE(keys.isRegistered());
+    ASSERT_TRUE(press("ctrl+alt+n"));
+    spinUntil([] { return false; }, 150);
+    EXPECT_EQ(presses, 1);
+    ASSERT_TRUE(keys.registerToggle([&] { ++presses; }));
+    ASSERT_TRUE(press("ctrl+alt+n"));
+    EXPECT_TRUE(spinUntil([&] { return presses == 2; }));
+}
