@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
@@ -22,6 +23,7 @@ struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::NotchSurface> notch;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -29,6 +31,7 @@ struct Application {
         vanto::Prefs::setShared(prefs.get());
         model = std::make_unique<vanto::AppModel>(queue, *prefs);
         vanto::AppModel::setShared(model.get());
+        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
     }
 };
 
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         vanto::Fonts::install();
         application.createModel(queue);
     };
+    delegate.hooks.startNotch = [&] { application.notch->start(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
