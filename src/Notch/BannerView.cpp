@@ -173,9 +173,11 @@ void BannerView::rebuild() {
     const TimerFacts timer{m_ctx->values().timer.lastLabel, m_ctx->values().timer.lastDuration};
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    texts->addStretch(1);
     texts->addWidget(new LineText(Paint::qstr(title(m_moment, timer)), Fonts::text(13, QFont::DemiBold)));
     const std::string sub = subtitle(m_moment, m_ctx->now(), timer);
     if (!sub.empty()) texts->addWidget(new LineText(Paint::qstr(sub), Fonts::text(11.5), Paint::white(0.62)));
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     // The spacer of at least 6 pt, with the row's spacing on both of its sides.
     if (!actions(m_moment).empty()) row->addSpacing(6 + 11);

@@ -46,6 +46,11 @@ void BatteryGlyph::set(double level, bool charging, bool low) {
 void BatteryGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_scale != 1) {
+        p.translate(QRectF(rect()).center());
+        p.scale(m_scale, m_scale);
+        p.translate(-QRectF(rect()).center());
+    }
     const double top = (height() - bodyHeight) / 2;
     const QRectF body(0, top, bodyWidth, bodyHeight);
     p.setPen(QPen(Paint::white(0.5), 1.2));

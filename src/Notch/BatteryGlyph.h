@@ -12,6 +12,8 @@ class BatteryGlyph : public QWidget {
 public:
     BatteryGlyph(double level, bool charging, bool low, QWidget* parent = nullptr);
     void set(double level, bool charging, bool low);
+    // Draws smaller or larger about the centre; the layout keeps the natural size.
+    void setScale(double s) { m_scale = s; update(); }
 
     QSize sizeHint() const override { return {28, 12}; }
 
@@ -33,6 +35,7 @@ private:
     double m_level;
     bool m_charging;
     bool m_low;
+    double m_scale = 1;
 };
 
 } // namespace vanto

@@ -12,7 +12,12 @@
 #include "Features/CalendarEvent.h"
 #include "Features/TaskItem.h"
 
+class QMimeData;
+class QWidget;
+
 namespace vanto {
+
+class NotchModel;
 
 // What the notch views read of the services and what they ask of them: the view environment of one
 // notch panel. The composition root fills it from the hub and pushes every change with update();
@@ -58,9 +63,15 @@ public:
         std::function<void(std::optional<std::string> page)> showSettings;
         std::function<void()> togglePause; // unset while there is no application delegate
         std::function<void()> quit;
+        // Hands a drop to the shelf; true when the shelf took at least one item.
+        std::function<bool(const QMimeData&)> addToShelf;
     };
+    // Builds the Shelf page of the open panel; without it the page stays empty.
+    std::function<QWidget*(NotchModel&)> shelfPage;
 
     explicit NotchContext(QObject* parent = nullptr) : QObject(parent) {}
+    // The application's context, filled by the composition root; panels built without one use it.
+    static NotchContext& shared();
 
     const Values& values() const { return m_values; }
     void update(Values v) {

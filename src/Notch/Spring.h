@@ -47,6 +47,7 @@ class SpringTicker : public QObject {
 public:
     explicit SpringTicker(QObject* parent = nullptr);
     void add(Spring* s) { m_springs.push_back(s); }
+    void clear() { m_springs.clear(); }
     // Call after retargeting; `onFrame` runs after every step.
     void kick();
     std::function<void()> onFrame;
