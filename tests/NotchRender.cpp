@@ -24,6 +24,7 @@ NotchScene::NotchScene(NotchGeometry geometry) {
     v.battery = BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false};
     v.shelfCount = 3;
     ctx.update(v);
+    ctx.actions.dismissMoment = env.env->dismissMoment;
     model = std::make_unique<NotchModel>(1, geometry, *env.env);
     env.queue.runUntilIdle();
     root = std::make_unique<NotchRootView>(*model, &ctx);

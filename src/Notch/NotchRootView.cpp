@@ -107,9 +107,8 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
     if (m_kind != NotchMode::Kind::closed) {
         m_current.mode = model.mode();
         m_current.host = new ContentHost(this);
-        m_current.content = makeContent(model.mode());
+        m_current.content = makeContent(model.mode(), m_current.host);
         static_cast<ContentHost*>(m_current.host)->content = m_current.content;
-        m_current.content->setParent(m_current.host);
         m_current.host->show();
     }
     m_subscriptions += model.mode.changes([this](const NotchMode& m) { modeChanged(m); });
@@ -156,17 +155,17 @@ QRectF NotchRootView::surfaceRect() const {
 
 QWidget* NotchRootView::content() const { return m_current.content; }
 
-QWidget* NotchRootView::makeContent(const NotchMode& mode) {
+QWidget* NotchRootView::makeContent(const NotchMode& mode, QWidget* host) {
     const NotchGeometry& g = m_model.geometry();
     const Size notch = g.notch.size();
     switch (mode.kind) {
-    case NotchMode::Kind::hud: return new HUDBesideNotch(*mode.moment, notch);
-    case NotchMode::Kind::banner: return new BannerView(*mode.moment, notch.height, m_ctx);
-    case NotchMode::Kind::live: return new LiveBesideNotch(mode.live, notch, m_ctx);
-    case NotchMode::Kind::open: return new OpenView(m_model, m_ctx);
-    case NotchMode::Kind::closed: return new QWidget;
+    case NotchMode::Kind::hud: return new HUDBesideNotch(*mode.moment, notch, host);
+    case NotchMode::Kind::banner: return new BannerView(*mode.moment, notch.height, m_ctx, host);
+    case NotchMode::Kind::live: return new LiveBesideNotch(mode.live, notch, m_ctx, host);
+    case NotchMode::Kind::open: return new OpenView(m_model, m_ctx, host);
+    case NotchMode::Kind::closed: return new QWidget(host);
     }
-    return new QWidget;
+    return new QWidget(host);
 }
 
 bool NotchRootView::updateInPlace(Layer& layer, const NotchMode& mode) {
@@ -193,9 +192,8 @@ void NotchRootView::modeChanged(const NotchMode& mode) {
         auto* host = new ContentHost(this);
         m_current.host = host;
         m_current.mode = mode;
-        m_current.content = makeContent(mode);
+        m_current.content = makeContent(mode, host);
         host->content = m_current.content;
-        m_current.content->setParent(host);
         fadeIn(m_current, mode.kind);
         host->show();
     }

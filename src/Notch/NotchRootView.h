@@ -63,7 +63,7 @@ private:
     void modeChanged(const NotchMode& mode);
     void sizeChanged();
     void placeLayers();
-    QWidget* makeContent(const NotchMode& mode);
+    QWidget* makeContent(const NotchMode& mode, QWidget* host);
     bool updateInPlace(Layer& layer, const NotchMode& mode);
     void fadeIn(Layer& layer, NotchMode::Kind kind);
     void fadeOut(Layer layer);

@@ -251,15 +251,15 @@ void OpenView::showPage() {
     m_page = nullptr;
     auto* layout = static_cast<QVBoxLayout*>(m_pageHolder->layout());
     if (tab == NotchTab::shelf) {
+        auto* padded = new QWidget(m_pageHolder);
         QWidget* shelf = m_ctx->shelfPage ? m_ctx->shelfPage(m_model) : new QWidget;
-        auto* padded = new QWidget;
         auto* pl = new QVBoxLayout(padded);
         pl->setContentsMargins(18, 0, 18, 0);
         pl->addWidget(shelf);
         m_page = padded;
     } else {
         // The home row pads itself, so its paging arrows can stand over the page's edges.
-        m_page = new HomeView(m_model, m_ctx);
+        m_page = new HomeView(m_model, m_ctx, m_pageHolder);
     }
     m_pageTab = tab;
     layout->addWidget(m_page, 1);
