@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "App/AppCommands.h"
 #include "App/AppDelegate.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/HotKeysXcb.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
+#include "Support/Updater.h"
 #include "Support/Version.h"
 
 namespace {
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
         application.createModel(queue);
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
+    vanto::AppUpdater updater;
+    delegate.hooks.startUpdater = [&] { updater.start(); };
+    vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
+    commands.install();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;

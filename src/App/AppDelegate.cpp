@@ -7,6 +7,7 @@
 #include "App/MenuTracker.h"
 #include "App/SignalPipe.h"
 #include "Core/CommandLine.h"
+#include "Notch/NotchManager.h"
 #include "Support/AppModel.h"
 #include "Support/Log.h"
 #include "Support/Prefs.h"
@@ -112,6 +113,15 @@ void AppDelegate::applicationShouldHandleReopen() {
         return;
     }
     Log::error("asked to reopen, but this build has no settings window to show");
+}
+
+void AppDelegate::togglePause() {
+    if (!NotchManager::hasShared()) return;
+    NotchManager& notch = NotchManager::shared();
+    notch.paused = !notch.paused;
+    if (notch.paused) notch.closeAll();
+    if (AppModel::hasShared()) AppModel::shared().dismissMoment();
+    if (hooks.dimStatusItem) hooks.dimStatusItem(notch.paused);
 }
 
 void AppDelegate::handleMessage(const std::string& message) {

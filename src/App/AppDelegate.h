@@ -31,6 +31,8 @@ public:
         std::function<void()> startNotch;
         std::function<void(bool shown)> setStatusItem;
         std::function<void(bool on)> setHotKey;
+        // The tray item's paused look (dimmed while paused).
+        std::function<void(bool dimmed)> dimStatusItem;
         // A menu or popover opened (menuDepth + 1) or closed (menuDepth - 1, never below 0).
         std::function<void()> menuBegan;
         std::function<void()> menuEnded;
@@ -58,6 +60,9 @@ public:
     void applicationWillTerminate();
     // Opening the application again: the settings window on its current page.
     void applicationShouldHandleReopen();
+    // Pauses or resumes the notch: pausing closes every panel; both ways the current moment ends
+    // and the tray item takes the new look. For the tray menu and the open panel's gear menu.
+    void togglePause();
 
     bool started() const { return m_started; }
 
