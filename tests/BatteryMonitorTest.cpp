@@ -132,7 +132,8 @@ TEST(BatteryMonitor, NoBatteryNeverCallsBack) {
 TEST(BatteryMonitor, ReadsTheDescriptionKeys) {
     auto withKeys = [](std::initializer_list<std::pair<const std::string, PowerSources::Value>> extra) {
         auto d = FakePowerSources::battery(40);
-        for (const auto& [k, v] : extra) d[k] = v;
+        for (const auto& [k, v] : extra)
+            d[k] = v;
         return d;
     };
     auto without = [](Description d, const char* key) {
@@ -154,9 +155,13 @@ TEST(BatteryMonitor, ReadsTheDescriptionKeys) {
         {"time to empty still calculating", withKeys({{"Time to Empty", -1LL}}), 0.40, {}, {}},
         {"time to full while not charging", withKeys({{"Time to Full Charge", 30LL}}), 0.40, {}, {}},
         {"time to full while charging",
-         withKeys({{"Is Charging", true}, {"Power Source State", std::string("AC Power")}, {"Time to Full Charge", 30LL},
+         withKeys({{"Is Charging", true},
+                   {"Power Source State", std::string("AC Power")},
+                   {"Time to Full Charge", 30LL},
                    {"Time to Empty", 90LL}}),
-         0.40, {}, 30},
+         0.40,
+         {},
+         30},
     };
     for (const auto& c : cases) {
         const BatteryState s = BatteryMonitor::stateFrom(FakePowerSources::List{c.d}, false);
@@ -167,8 +172,8 @@ TEST(BatteryMonitor, ReadsTheDescriptionKeys) {
     }
     // Sources without a description or a type are skipped; a later internal battery wins.
     const BatteryState s = BatteryMonitor::stateFrom(
-        FakePowerSources::List{std::nullopt, Description{{"Current Capacity", 3LL}}, FakePowerSources::battery(70),
-                               FakePowerSources::battery(20, true)},
+        FakePowerSources::List{std::nullopt, Description{{"Current Capacity", 3LL}},
+                               FakePowerSources::battery(70), FakePowerSources::battery(20, true)},
         false);
     EXPECT_DOUBLE_EQ(s.level, 0.20);
     EXPECT_TRUE(s.pluggedIn);

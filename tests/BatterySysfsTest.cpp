@@ -41,7 +41,8 @@ TEST(BatterySysfs, FixtureFoldersGiveTheBatteryState) {
         {"desktop", BatteryState{}},
         {"removed", BatteryState{}},
     };
-    for (const auto& c : cases) EXPECT_EQ(readFixture(c.folder), c.expected) << c.folder;
+    for (const auto& c : cases)
+        EXPECT_EQ(readFixture(c.folder), c.expected) << c.folder;
 }
 
 TEST(BatterySysfs, MissingRootIsNoBattery) {

@@ -101,7 +101,7 @@ TEST(VolumeMonitor, SetClampsAndUnmutes) {
         bool unmuted;
     };
     const Case cases[] = {
-        {1.2, false, 1.0f, false}, {-0.1, true, 0.0f, false}, {0.5, true, 0.5f, true},
+        {1.2, false, 1.0f, false}, {-0.1, true, 0.0f, false},        {0.5, true, 0.5f, true},
         {0.5, false, 0.5f, false}, {NAN, true, std::nullopt, false},
     };
     for (const auto& c : cases) {
@@ -146,9 +146,10 @@ TEST(VolumeMonitor, ListsVisibleOutputsInMenuOrder) {
     VolumeMonitor m(audio, queue);
     m.start();
     std::vector<std::string> names;
-    for (const auto& d : m.outputs.get()) names.push_back(d.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Speakers", "AAA Built-in", "Alpha", "External Headphones", "Zeta",
-                                               "zeta"}));
+    for (const auto& d : m.outputs.get())
+        names.push_back(d.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Speakers", "AAA Built-in", "Alpha", "External Headphones",
+                                               "Zeta", "zeta"}));
     EXPECT_EQ(m.outputs->at(3).kind, K::headphones);
 
     // The list follows the system; an unreadable list keeps the last one.
@@ -184,7 +185,8 @@ TEST(VolumeMonitor, KindFromConnectionAndName) {
         {T::virtualDevice, "Null", K::other},
         {T::unknown, "AirPods", K::other},
     };
-    for (const auto& c : cases) EXPECT_EQ(VolumeMonitor::kindFor(c.transport, c.name), c.kind) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(VolumeMonitor::kindFor(c.transport, c.name), c.kind) << c.name;
 
     // An unreadable connection gives other; an unreadable name gives an empty name for the output.
     FakeMainQueue queue;

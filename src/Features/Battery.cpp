@@ -33,7 +33,9 @@ const std::string* text(const Description& d, const char* key) {
 }
 
 // Whole percent, halves away from zero.
-long long percentOf(double level) { return std::llround(level * 100.0); }
+long long percentOf(double level) {
+    return std::llround(level * 100.0);
+}
 
 int clampToInt(long long v) {
     if (v > 1'000'000'000) return 1'000'000'000;
@@ -57,8 +59,9 @@ void BatteryMonitor::start() {
     });
 }
 
-BatteryState BatteryMonitor::stateFrom(
-    const std::optional<std::vector<std::optional<PowerSources::Description>>>& list, bool lowPowerMode) {
+BatteryState
+BatteryMonitor::stateFrom(const std::optional<std::vector<std::optional<PowerSources::Description>>>& list,
+                          bool lowPowerMode) {
     BatteryState s;
     s.lowPowerMode = lowPowerMode;
     if (!list) return s;
@@ -79,8 +82,10 @@ BatteryState BatteryMonitor::stateFrom(
         s.pluggedIn = powerState && *powerState == "AC Power";
         s.charging = boolean(d, "Is Charging");
         s.fullyCharged = boolean(d, "Is Charged");
-        if (auto t = integer(d, "Time to Empty"); t && *t >= 1 && !s.pluggedIn) s.minutesToEmpty = clampToInt(*t);
-        if (auto t = integer(d, "Time to Full Charge"); t && *t > 0 && s.charging) s.minutesToFull = clampToInt(*t);
+        if (auto t = integer(d, "Time to Empty"); t && *t >= 1 && !s.pluggedIn)
+            s.minutesToEmpty = clampToInt(*t);
+        if (auto t = integer(d, "Time to Full Charge"); t && *t > 0 && s.charging)
+            s.minutesToFull = clampToInt(*t);
         s.hasBattery = true;
     }
     return s;

@@ -35,8 +35,9 @@ public:
     void publish(const BatteryState& next, bool initial);
 
     // The state a list of power-source descriptions gives; no list gives the no-battery state.
-    static BatteryState stateFrom(const std::optional<std::vector<std::optional<PowerSources::Description>>>& list,
-                                  bool lowPowerMode);
+    static BatteryState
+    stateFrom(const std::optional<std::vector<std::optional<PowerSources::Description>>>& list,
+              bool lowPowerMode);
 
 private:
     PowerSources& m_sources;

@@ -14,7 +14,9 @@ std::string lowered(const std::string& s) {
     return out;
 }
 
-bool contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
+bool contains(const std::string& hay, const char* needle) {
+    return hay.find(needle) != std::string::npos;
+}
 
 } // namespace
 
@@ -86,13 +88,17 @@ void VolumeMonitor::set(double level) {
     if (muted && value > 0 && m_audio.hasMute(m_device)) m_audio.setMute(m_device, false);
 }
 
-bool VolumeMonitor::deviceHasMute() { return m_device != 0 && m_audio.hasMute(m_device); }
+bool VolumeMonitor::deviceHasMute() {
+    return m_device != 0 && m_audio.hasMute(m_device);
+}
 
 void VolumeMonitor::setMute(bool value) {
     if (deviceHasMute()) m_audio.setMute(m_device, value);
 }
 
-void VolumeMonitor::choose(DeviceId id) { m_audio.setDefaultOutputDevice(id); }
+void VolumeMonitor::choose(DeviceId id) {
+    m_audio.setDefaultOutputDevice(id);
+}
 
 void VolumeMonitor::reloadOutputs() {
     const auto ids = m_audio.devices();
@@ -118,7 +124,9 @@ void VolumeMonitor::sortForMenu(std::vector<OutputDevice>& list) {
     });
 }
 
-std::optional<std::string> VolumeMonitor::name(DeviceId id) { return m_audio.name(id); }
+std::optional<std::string> VolumeMonitor::name(DeviceId id) {
+    return m_audio.name(id);
+}
 
 OutputDevice::Kind VolumeMonitor::kind(DeviceId id, const std::string& name) {
     return kindFor(m_audio.transport(id).value_or(AudioDevices::Transport::unknown), name);
@@ -129,7 +137,8 @@ OutputDevice::Kind VolumeMonitor::kindFor(AudioDevices::Transport transport, con
     using K = OutputDevice::Kind;
     const std::string n = lowered(name);
     switch (transport) {
-    case T::airplay: return K::airplay;
+    case T::airplay:
+        return K::airplay;
     case T::bluetooth:
     case T::bluetoothLE:
         if (contains(n, "airpods max")) return K::airpodsMax;
@@ -141,8 +150,10 @@ OutputDevice::Kind VolumeMonitor::kindFor(AudioDevices::Transport transport, con
         if (contains(n, "headphone") || contains(n, "external")) return K::headphones;
         return K::builtIn;
     case T::hdmi:
-    case T::displayPort: return K::display;
-    default: return K::other;
+    case T::displayPort:
+        return K::display;
+    default:
+        return K::other;
     }
 }
 

@@ -16,7 +16,17 @@ class AudioDevices {
 public:
     using DeviceId = std::uint32_t;
     // How a device is connected; it decides, with the name, what kind of output it is.
-    enum class Transport { unknown, builtIn, usb, bluetooth, bluetoothLE, hdmi, displayPort, airplay, virtualDevice };
+    enum class Transport {
+        unknown,
+        builtIn,
+        usb,
+        bluetooth,
+        bluetoothLE,
+        hdmi,
+        displayPort,
+        airplay,
+        virtualDevice
+    };
 
     virtual ~AudioDevices() = default;
 

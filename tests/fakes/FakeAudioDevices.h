@@ -30,8 +30,8 @@ public:
     bool up = true;
     bool echo = true;
     std::map<DeviceId, Device> devs;
-    std::vector<DeviceId> order;             // the system's listing order
-    std::optional<DeviceId> defaultId;       // nothing: the default can't be read
+    std::vector<DeviceId> order;       // the system's listing order
+    std::optional<DeviceId> defaultId; // nothing: the default can't be read
     bool listReadable = true;
     std::vector<std::pair<DeviceId, float>> volumeWrites;
     std::vector<std::pair<DeviceId, bool>> muteWrites;
@@ -55,7 +55,9 @@ public:
         if (!listReadable) return std::nullopt;
         return order;
     }
-    std::optional<std::size_t> outputStreamCount(DeviceId id) override { return dev(id) ? dev(id)->streams : std::nullopt; }
+    std::optional<std::size_t> outputStreamCount(DeviceId id) override {
+        return dev(id) ? dev(id)->streams : std::nullopt;
+    }
     std::optional<bool> isHidden(DeviceId id) override { return dev(id) ? dev(id)->hidden : std::nullopt; }
     std::optional<std::string> name(DeviceId id) override { return dev(id) ? dev(id)->name : std::nullopt; }
     std::optional<Transport> transport(DeviceId id) override {
@@ -63,8 +65,12 @@ public:
         return dev(id)->transport;
     }
     bool hasVolume(DeviceId id) override { return dev(id) && dev(id)->hasVolume; }
-    std::optional<float> volume(DeviceId id) override { return hasVolume(id) ? dev(id)->volume : std::nullopt; }
-    std::optional<bool> volumeSettable(DeviceId id) override { return hasVolume(id) ? dev(id)->settable : std::nullopt; }
+    std::optional<float> volume(DeviceId id) override {
+        return hasVolume(id) ? dev(id)->volume : std::nullopt;
+    }
+    std::optional<bool> volumeSettable(DeviceId id) override {
+        return hasVolume(id) ? dev(id)->settable : std::nullopt;
+    }
     bool setVolume(DeviceId id, float level) override {
         volumeWrites.emplace_back(id, level);
         if (echo && dev(id)) setLevel(id, level);
@@ -78,10 +84,16 @@ public:
         return true;
     }
 
-    Subscription listenDefaultOutput(std::function<void()> fn) override { return listen(m_default, 0, std::move(fn)); }
+    Subscription listenDefaultOutput(std::function<void()> fn) override {
+        return listen(m_default, 0, std::move(fn));
+    }
     Subscription listenDevices(std::function<void()> fn) override { return listen(m_list, 0, std::move(fn)); }
-    Subscription listenVolume(DeviceId id, std::function<void()> fn) override { return listen(m_volume, id, std::move(fn)); }
-    Subscription listenMute(DeviceId id, std::function<void()> fn) override { return listen(m_mute, id, std::move(fn)); }
+    Subscription listenVolume(DeviceId id, std::function<void()> fn) override {
+        return listen(m_volume, id, std::move(fn));
+    }
+    Subscription listenMute(DeviceId id, std::function<void()> fn) override {
+        return listen(m_mute, id, std::move(fn));
+    }
 
     // The system's side: change something and tell the listeners.
     void setLevel(DeviceId id, float level) {
@@ -125,7 +137,8 @@ private:
         for (const auto& [key, e] : copy)
             if (e.id == id && reg->count(key)) e.fn();
     }
-    static std::size_t count(const std::shared_ptr<Registry>& reg, std::optional<DeviceId> id = std::nullopt) {
+    static std::size_t count(const std::shared_ptr<Registry>& reg,
+                             std::optional<DeviceId> id = std::nullopt) {
         std::size_t n = 0;
         for (const auto& [k, e] : *reg)
             if (!id || e.id == *id) ++n;

@@ -45,7 +45,8 @@ public:
     bool watching() const { return static_cast<bool>(m_sources); }
 
     // An internal battery at a percentage, on battery power or on mains.
-    static Description battery(long long percent, bool ac = false, bool charging = false, bool charged = false) {
+    static Description battery(long long percent, bool ac = false, bool charging = false,
+                               bool charged = false) {
         return Description{{"Type", std::string("InternalBattery")},
                            {"Current Capacity", percent},
                            {"Max Capacity", 100LL},

@@ -30,7 +30,8 @@ std::optional<std::string> readAttr(const fs::path& dir, const char* name) {
     if (!in) return std::nullopt;
     std::string s;
     std::getline(in, s);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
     if (in.bad()) return std::nullopt;
     return s;
 }
@@ -125,7 +126,8 @@ std::optional<std::vector<std::optional<PowerSources::Description>>> BatterySysf
         if (auto type = readAttr(dir, "type")) supplies.push_back({dir, *type});
     }
     // A folder listing has no stable order; the name order is the system's order here.
-    std::sort(supplies.begin(), supplies.end(), [](const Supply& a, const Supply& b) { return a.dir < b.dir; });
+    std::sort(supplies.begin(), supplies.end(),
+              [](const Supply& a, const Supply& b) { return a.dir < b.dir; });
 
     bool anyExternal = false, externalOnline = false;
     for (const auto& s : supplies) {
@@ -157,7 +159,8 @@ bool BatterySysfs::isPowerSupplyEvent(std::string_view message) {
     while (pos != std::string_view::npos && pos < message.size()) {
         const std::size_t start = pos + 1;
         const std::size_t end = message.find('\0', start);
-        const std::string_view field = message.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::string_view field =
+            message.substr(start, end == std::string_view::npos ? end : end - start);
         if (field == "SUBSYSTEM=power_supply") return true;
         pos = end;
     }

@@ -37,7 +37,8 @@ public:
     static constexpr int kRereadSeconds = 60;
 
 private Q_SLOTS:
-    void profilesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void profilesChanged(const QString& interface, const QVariantMap& changed,
+                         const QStringList& invalidated);
 
 private:
     void readSocket();
