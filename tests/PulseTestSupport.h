@@ -29,24 +29,32 @@ inline std::string pactl(const std::string& args) {
     return out;
 }
 
-// The default sink is one for the whole server: tests that move it or play with its volume take
-// turns, across test processes.
-class PulseLock {
+// The default sink is one for the whole server, and a key grab one for the whole X server: tests
+// that move the default, play with its volume or grab the media keys take turns, across test
+// processes. A test that takes both takes "media-keys" first.
+class DesktopLock {
 public:
-    PulseLock() {
+    explicit DesktopLock(const std::string& name) {
         const char* root = std::getenv("VANTO_DESKTOP_ROOT");
-        const std::string path = std::string(root ? root : "/tmp") + "/pulse-default.lock";
+        const std::string path = std::string(root ? root : "/tmp") + "/" + name + ".lock";
         m_fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
     }
-    ~PulseLock() {
+    ~DesktopLock() {
         if (m_fd >= 0) ::close(m_fd);
     }
-    PulseLock(const PulseLock&) = delete;
-    PulseLock& operator=(const PulseLock&) = delete;
+    DesktopLock(const DesktopLock&) = delete;
+    DesktopLock& operator=(const DesktopLock&) = delete;
 
 private:
     int m_fd = -1;
+};
+
+struct PulseLock : DesktopLock {
+    PulseLock() : DesktopLock("pulse-default") {}
+};
+struct KeysLock : DesktopLock {
+    KeysLock() : DesktopLock("media-keys") {}
 };
 
 // A null sink loaded for one test and unloaded after it.
