@@ -8,9 +8,15 @@
 #include "App/AppDelegate.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
+#include "Features/MediaKeyTap.h"
+#include "Platform/Linux/AudioPulse.h"
+#include "Platform/Linux/BacklightSysfs.h"
+#include "Platform/Linux/BatterySysfs.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/KeyTapXcb.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
+#include "Platform/Unavailable/FeedbackSoundUnavailable.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -21,14 +27,45 @@ namespace {
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
     std::unique_ptr<vanto::Prefs> prefs;
+    std::unique_ptr<vanto::BatterySysfs> power;
+    std::unique_ptr<vanto::AudioPulse> audio;
+    std::unique_ptr<vanto::BacklightSysfs> backlight;
+    std::unique_ptr<vanto::KeyTapXcb> keys;
+    std::unique_ptr<vanto::FeedbackSoundUnavailable> feedback;
     std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        vanto::AppModel::Ports ports;
+        power = std::make_unique<vanto::BatterySysfs>();
+        audio = std::make_unique<vanto::AudioPulse>(queue);
+        backlight = std::make_unique<vanto::BacklightSysfs>();
+        keys = std::make_unique<vanto::KeyTapXcb>();
+        feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
+        ports.power = power.get();
+        ports.audio = audio.get();
+        ports.backlight = backlight.get();
+        ports.keys = keys.get();
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
+        createMediaKeyTap();
+    }
+
+    // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
+    void createMediaKeyTap() {
+        mediaKeys = std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
+        vanto::MediaKeyTap::setShared(mediaKeys.get());
+        auto* hub = model.get();
+        auto* tap = mediaKeys.get();
+        auto* grab = keys.get();
+        tap->show = [hub](const vanto::Moment& m) { hub->show(m); };
+        hub->keyTap.isActive = [tap] { return tap->active(); };
+        hub->keyTap.isTrusted = [grab] { return grab->available(); };
+        hub->keyTap.enable = [tap] { tap->enable(); };
+        hub->keyTap.disable = [tap] { tap->disable(); };
     }
 };
 
