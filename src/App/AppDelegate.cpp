@@ -52,7 +52,12 @@ void AppDelegate::handleSignals() {
 
 // Ends what holds system state, in this order: keep-awake, then the now-playing adapter. The
 // media-key tap ends with the process.
-void AppDelegate::onTerminationSignal() { exitProcess(0); }
+void AppDelegate::onTerminationSignal() {
+    if (m_started && AppModel::hasShared()) {
+        if (auto& media = AppModel::shared().media) media->stop();
+    }
+    exitProcess(0);
+}
 
 void AppDelegate::startTessaryl() {
     if (m_started) return;
@@ -103,6 +108,7 @@ void AppDelegate::applicationWillTerminate() {
     if (AppModel::hasShared()) {
         auto& tap = AppModel::shared().keyTap;
         if (tap.disable) tap.disable();
+        if (auto& media = AppModel::shared().media) media->stop();
     }
 }
 
