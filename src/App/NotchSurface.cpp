@@ -1,6 +1,7 @@
 #include "App/NotchSurface.h"
 
 #include "Features/Haptics.h"
+#include "Notch/HomeLayout.h"
 #include "Notch/NotchEnvironment.h"
 #include "Notch/NotchManager.h"
 #include "Notch/NotchPanel.h"
@@ -28,7 +29,8 @@ struct NotchSurface::Parts {
               app.moment,
               app.live,
               [&app] { app.dismissMoment(); },
-              {},
+              // The AI card's Claude columns join once the hub holds the AI usage store.
+              [&prefs](const std::vector<HomeWidget>& row) { return HomeLayout::contentWidth(row, prefs, 0); },
               {},
               {},
               [this] { haptics.tap(); },
