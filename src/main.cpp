@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
         vanto::Fonts::install();
         application.createModel(queue);
     };
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
     delegate.hooks.startNotch = [&] { application.notch->start(); };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
     delegate.hooks.menuBegan = [] {
         if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().raiseMenuDepth();
     };

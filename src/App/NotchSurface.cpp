@@ -29,8 +29,7 @@ struct NotchSurface::Parts {
               app.moment,
               app.live,
               [&app] { app.dismissMoment(); },
-              // The AI card's Claude columns join once the hub holds the AI usage store.
-              [&prefs](const std::vector<HomeWidget>& row) { return HomeLayout::contentWidth(row, prefs, 0); },
+              [&prefs](const std::vector<HomeWidget>& widgets) { return HomeLayout::contentWidth(widgets, prefs, 0); },
               {},
               {},
               [this] { haptics.tap(); },
