@@ -11,6 +11,7 @@
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Features/MediaKeyTap.h"
+#include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
 #include "Platform/Linux/BacklightSysfs.h"
 #include "Platform/Linux/BatterySysfs.h"
@@ -141,6 +142,12 @@ int main(int argc, char** argv) {
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
+    delegate.hooks.menuBegan = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().raiseMenuDepth();
+    };
+    delegate.hooks.menuEnded = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().lowerMenuDepth();
+    };
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
     return QApplication::exec();
