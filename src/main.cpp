@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
+#include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
 #include "Platform/Linux/QtMainQueue.h"
@@ -25,6 +27,7 @@ struct Application {
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -33,6 +36,7 @@ struct Application {
         model = std::make_unique<vanto::AppModel>(queue, *prefs);
         vanto::AppModel::setShared(model.get());
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
     }
 };
 
