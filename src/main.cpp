@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Features/MediaKeyTap.h"
+#include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
 #include "Platform/Linux/BacklightSysfs.h"
@@ -50,6 +52,7 @@ struct Application {
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -70,6 +73,7 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.
