@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "Platform/Unavailable/ImageCodecUnavailable.h"
+#include "Platform/Unavailable/PasteboardUnavailable.h"
+#include "Platform/Unavailable/SystemBeepUnavailable.h"
+
 namespace vanto {
 
 namespace {
@@ -9,7 +13,24 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& /*ports*/) : m_queue(queue), m_prefs(prefs) {}
+namespace {
+template <class Port, class Unavailable>
+Port& orUnavailable(Port* port) {
+    static Unavailable none;
+    return port ? *port : none;
+}
+
+ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
+    return {queue,
+            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+            orUnavailable<ImageCodec, ImageCodecUnavailable>(ports.images),
+            [&prefs] { return prefs.shelfExpiryDays(); }};
+}
+} // namespace
+
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
+    : shelf(shelfPorts(queue, prefs, ports)), m_queue(queue), m_prefs(prefs) {}
 
 AppModel::~AppModel() { momentWork.cancel(); }
 
@@ -139,7 +160,9 @@ void AppModel::installCallbacks() {}
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
 // keep-awake; reminders when the home row holds the tasks card or taskAlerts is on. The mirror and
 // the AI usage store are started by their views.
-void AppModel::startServices() {}
+void AppModel::startServices() {
+    shelf.start();
+}
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
 // the turn after the start. The track is no input: a track change alone changes no activity.

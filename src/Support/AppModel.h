@@ -8,6 +8,7 @@
 #include "Features/BatteryState.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
+#include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
 #include "Platform/MainQueue.h"
@@ -23,7 +24,13 @@ class AppModel {
 public:
     // The platform facilities the services are made with, one member per port; the composition
     // root fills it, tests hand in fakes.
-    struct Ports {};
+    struct Ports {
+        // The shelf's clipboard, alert sound and PNG conversion; null ones are unavailable. (No
+        // member initialisers: they would break the `= {}` default argument below.)
+        Pasteboard* pasteboard;
+        SystemBeep* beep;
+        ImageCodec* images;
+    };
 
     AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports = {});
     ~AppModel();
@@ -36,6 +43,7 @@ public:
     static void setShared(AppModel* model);
 
     // ---- Services, in creation order (each lands with its own member here). ----
+    ShelfModel shelf;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
