@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
 #include "Support/Log.h"
@@ -130,42 +131,6 @@ std::string markBadBytes(std::string_view text) {
     return out;
 }
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-} // namespace
-
-bool ShelfStorage::makeFolders(const std::string& folder, std::string* error) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        *error = "\"" + folder + "\" is not a folder";
-        return false;
-    }
-    if (folder != "/" && folder != "." && !makeFolders(parentOf(folder), error)) return false;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void logSaveFailure(const std::string& why) { Log::raw("Vanto: couldn't save the shelf: " + why); }
 } // namespace
 
@@ -266,8 +231,8 @@ void ShelfStorage::setAside() const {
 void ShelfStorage::save(const std::vector<ShelfItem>& items) const {
     if (m_fileURL.empty()) return logSaveFailure("no home folder to keep it in");
     std::string error;
-    const std::string folder = parentOf(m_fileURL);
-    if (!makeFolders(folder, &error)) return logSaveFailure(error);
+    const std::string folder = PosixFile::parentOf(m_fileURL);
+    if (!PosixFile::makeFolders(folder, &error)) return logSaveFailure(error);
     auto text = encode(items, &error);
     if (!text) return logSaveFailure(error);
 
@@ -275,7 +240,7 @@ void ShelfStorage::save(const std::vector<ShelfItem>& items) const {
     std::string temp = folder + "/." + m_fileURL.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return logSaveFailure(std::strerror(errno));
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, *text);
+    bool ok = ::fchmod(fd, 0600) == 0 && PosixFile::writeAll(fd, text->data(), text->size());
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
     if (ok && beforeReplaceForTesting) beforeReplaceForTesting();

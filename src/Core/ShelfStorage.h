@@ -58,10 +58,6 @@ public:
     // equal to the item read back.
     static TimePoint storedTime(TimePoint t);
 
-    // mkdir -p, giving the folders it makes mode 0700 (the shelf can hold pasted secrets);
-    // existing folders are left as they are.
-    static bool makeFolders(const std::string& folder, std::string* error);
-
     // For tests of a crash: runs between writing the temporary file and renaming it.
     static inline void (*beforeReplaceForTesting)() = nullptr;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Core/FileBookmark.h"
+#include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
 #include "Support/Log.h"
@@ -16,11 +17,6 @@ namespace vanto {
 
 namespace {
 bool isWebScheme(const std::optional<std::string>& scheme) { return scheme == "http" || scheme == "https"; }
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // "yyyy-MM-dd 'at' HH.mm.ss" in the local time zone.
 std::string imageStamp(TimePoint t) {
@@ -32,16 +28,6 @@ std::string imageStamp(TimePoint t) {
     return std::string(buffer, n);
 }
 
-bool writeAll(int fd, const Bytes& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 } // namespace
 
 ShelfModel::ShelfModel(Ports ports) : m_ports(std::move(ports)), m_storage(m_ports.fileURL, limit) {}
@@ -210,9 +196,9 @@ void ShelfModel::saveDropped(const Bytes& data, const std::string& ext) {
         Log::error("couldn't save dropped image: no home folder to keep it in");
         return;
     }
-    const std::string folder = folderOf(m_storage.fileURL()) + "/Dropped";
+    const std::string folder = PosixFile::parentOf(m_storage.fileURL()) + "/Dropped";
     std::string ignored; // a failure here shows when the file cannot be opened
-    ShelfStorage::makeFolders(folder, &ignored);
+    PosixFile::makeFolders(folder, &ignored);
     const std::string stem = folder + "/Image " + imageStamp(m_ports.queue.now());
     int fd = -1;
     std::string path;
@@ -226,7 +212,7 @@ void ShelfModel::saveDropped(const Bytes& data, const std::string& ext) {
         Log::error("couldn't save dropped image: " + std::string(std::strerror(errno)));
         return;
     }
-    const bool ok = writeAll(fd, data);
+    const bool ok = PosixFile::writeAll(fd, data.data(), data.size());
     const int err = errno;
     if (::close(fd) != 0 || !ok) {
         ::unlink(path.c_str());
