@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/fakes/FakeImageCodec.h"
+#include "../tests/fakes/FakePngConverter.h"
 #include "../tests/fakes/FakeMainQueue.h"
 #include "../tests/fakes/FakePasteboard.h"
 #include "../tests/fakes/FakeSystemBeep.h"
@@ -32,7 +32,7 @@ static void BM_AddToFullShelfAndSave(benchmark::State& state) {
     test::FakeMainQueue queue;
     test::FakePasteboard board;
     test::FakeSystemBeep beep;
-    test::FakeImageCodec images;
+    test::FakePngConverter images;
     ShelfModel model({queue, board, beep, images, [] { return 0; }, folder + "/Vanto/shelf.json"});
     std::vector<std::string> urls;
     for (int i = 0; i < 20; ++i) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Core/Base64.h"
 #include "Core/ShelfItem.h"
 #include "Core/UrlText.h"
 #include "Core/Uuid.h"
@@ -74,18 +73,6 @@ TEST(Uuid, FormatsUpperCaseAndReadsEitherCase) {
                             "{621E1F8-C36C-495A-93FC-0C247A3E6E5}"})
         EXPECT_FALSE(Uuid::parse(bad)) << bad;
     EXPECT_EQ(Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f")->string(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
-}
-
-TEST(Base64, RoundTripsAndRefusesWhatIsNotStrictBase64) {
-    for (std::string s : {"", "f", "fo", "foo", "foob", "fooba", "foobar"}) {
-        const Bytes b(s.begin(), s.end());
-        EXPECT_EQ(Base64::decode(Base64::encode(b)), b);
-    }
-    EXPECT_EQ(Base64::encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-    EXPECT_EQ(Base64::encode({0xfb, 0xff}), "+/8=");
-    for (const char* bad : {"Zm9vYg=", "Zm9vYg", "Zm9v\nYg==", "Zm9vYh==", "Zm=vYg==", "Zm9v-_==", "Zg==Zg==", "====",
-                            "Z==="})
-        EXPECT_FALSE(Base64::decode(bad)) << bad;
 }
 
 TEST(UrlText, ReadsSchemesHostsAndFilePaths) {

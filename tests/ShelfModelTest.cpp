@@ -9,7 +9,7 @@
 #include "Features/ShelfModel.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
-#include "fakes/FakeImageCodec.h"
+#include "fakes/FakePngConverter.h"
 #include "fakes/FakeItemProvider.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePasteboard.h"
@@ -47,7 +47,7 @@ protected:
     test::FakeMainQueue queue;
     test::FakePasteboard board;
     test::FakeSystemBeep beep;
-    test::FakeImageCodec images;
+    test::FakePngConverter images;
     int expiryDays = 0;
     std::string root = test::makeTempDir("shelf");
     std::string files = root + "/files";
@@ -213,11 +213,11 @@ TEST_F(ShelfModelTest, PasteTakesTheFirstUsableKind) {
          },
          {"Example page"}},
         {"text is shelved trimmed", [](auto& b) { b.text = "  Call Bob \n"; }, {"Call Bob"}},
-        {"PNG data", [](auto& b) { b.png = test::FakeImageCodec::bytes("png bytes"); }, {"Image 2026-03-02 at 09.00.00.png"}},
+        {"PNG data", [](auto& b) { b.png = test::FakePngConverter::bytes("png bytes"); }, {"Image 2026-03-02 at 09.00.00.png"}},
         {"TIFF data, converted",
          [](auto& b) {
              b.text = "  \n";
-             b.tiff = test::FakeImageCodec::bytes("IMG tiff");
+             b.tiff = test::FakePngConverter::bytes("IMG tiff");
          },
          {"Image 2026-03-02 at 09.00.00 2.png"}},
     };
@@ -242,7 +242,7 @@ TEST_F(ShelfModelTest, PasteOfNothingUsableBeepsAndSavesNothing) {
     for (auto fill : std::vector<std::function<void()>>{
              [] {},
              [&] { board.text = " \n\t"; },
-             [&] { board.tiff = test::FakeImageCodec::bytes("not an image"); },
+             [&] { board.tiff = test::FakePngConverter::bytes("not an image"); },
              [&] { board.allUrls = {"mailto:a@b.c"}; },
          }) {
         board.clear();
@@ -269,8 +269,8 @@ TEST_F(ShelfModelTest, DropsAreTakenAtOnceAndShelvedAsTheirLoadsFinish) {
     EXPECT_EQ(g_saves, 2);
 
     auto link = test::FakeItemProvider::make({Type::url, Type::string}, "https://example.org");
-    auto image = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakeImageCodec::bytes("IMG drop"));
-    auto broken = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakeImageCodec::bytes("junk"));
+    auto image = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("IMG drop"));
+    auto broken = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("junk"));
     auto failing = test::FakeItemProvider::make({Type::string}, std::nullopt);
     auto nothing = test::FakeItemProvider::make({}, "never asked");
     EXPECT_TRUE(model->addFrom({link, nothing, image, broken, failing}));
@@ -295,8 +295,8 @@ TEST_F(ShelfModelTest, LoadsFinishingAfterTheModelIsGoneDoNothing) {
 }
 
 TEST_F(ShelfModelTest, DroppedImagesArePrivateAndNeverOverwritten) {
-    model->saveDropped(test::FakeImageCodec::bytes("first"), "png");
-    model->saveDropped(test::FakeImageCodec::bytes("second"), "png");
+    model->saveDropped(test::FakePngConverter::bytes("first"), "png");
+    model->saveDropped(test::FakePngConverter::bytes("second"), "png");
     const std::string folder = root + "/data/Vanto/Dropped";
     EXPECT_EQ(test::readFile(folder + "/Image 2026-03-02 at 09.00.00.png"), "first");
     EXPECT_EQ(test::readFile(folder + "/Image 2026-03-02 at 09.00.00 2.png"), "second");
@@ -311,7 +311,7 @@ TEST_F(ShelfModelTest, DroppedImagesArePrivateAndNeverOverwritten) {
 TEST_F(ShelfModelTest, AnImageThatCannotBeWrittenIsLoggedAndNotShelved) {
     test::writeFile(root + "/data/Vanto/Dropped", "a file in the folder's place");
     test::LogCapture log;
-    model->saveDropped(test::FakeImageCodec::bytes("x"), "png");
+    model->saveDropped(test::FakePngConverter::bytes("x"), "png");
     EXPECT_TRUE(model->items().empty());
     EXPECT_THAT(log.lines, ElementsAre("Tessaryl: couldn't save dropped image: Not a directory"));
 }

@@ -15,7 +15,7 @@
 #include "Core/UrlText.h"
 #include "Features/ShelfModel.h"
 #include "Platform/Linux/DropProvidersQt.h"
-#include "Platform/Linux/ImageCodecQt.h"
+#include "Platform/Linux/PngConverterQt.h"
 #include "Platform/Linux/PasteboardQt.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SystemBeepQt.h"
@@ -61,7 +61,7 @@ protected:
     QtMainQueue queue;
     PasteboardQt board;
     SystemBeepQt beep;
-    ImageCodecQt images;
+    PngConverterQt images;
     std::string root = test::makeTempDir("shelfqt");
     std::string shelfFile = root + "/Vanto/shelf.json";
     std::string dropped = root + "/Vanto/Dropped";

@@ -101,6 +101,9 @@ TEST(ShelfStorage, DecodingTable) {
         {("[{" + id + R"("kind":{"file":{"bookmark":"","path":"/a"},"text":{"_0":"x"}}}])"), {}, true},
         {("[{" + id + R"("kind":{"link":{"_0":"https://a.org"},"other":1}}])"), {"https://a.org"}, true},
         {("[{" + id + R"("kind":{"text":{"_0":"\ud83d\ude00 emoji"}}}])"), {"\U0001F600 emoji"}, true},
+        {("[{" + id + R"("kind":{"file":{"bookmark":"Zm9vYg==","path":"/padded"}}}])"), {"/padded"}, true},
+        {("[{" + id + R"("kind":{"file":{"bookmark":"Zm9vYg","path":"/unpadded"}}}])"), {}, true},
+        {("[{" + id + R"("kind":{"file":{"bookmark":"Zm9v\nYg==","path":"/line break"}}}])"), {}, true},
     };
     for (const auto& c : cases) {
         const auto d = ShelfStorage::decode(c.json);

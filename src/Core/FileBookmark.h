@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Core/Base64.h"
+#include "Core/Bytes.h"
 
 namespace vanto {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "Core/Base64.h"
+#include "Core/Bytes.h"
 #include "Core/Uuid.h"
 
 namespace vanto {

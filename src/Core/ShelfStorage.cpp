@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Core/Base64.h"
 #include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
@@ -50,7 +51,9 @@ std::optional<ShelfStorage::TimePoint> fromReference(double d) {
 json kindJson(const ShelfItem::Kind& kind) {
     json k = json::object();
     if (const auto* f = std::get_if<ShelfItem::File>(&kind))
-        k["file"] = {{"bookmark", Base64::encode(f->bookmark)}, {"path", f->path}};
+        k["file"] = {{"bookmark", Base64::encode(std::string_view(reinterpret_cast<const char*>(f->bookmark.data()),
+                                                                  f->bookmark.size()))},
+                     {"path", f->path}};
     else if (const auto* l = std::get_if<ShelfItem::Link>(&kind))
         k["link"] = {{"_0", l->url}};
     else
@@ -81,9 +84,10 @@ std::optional<ShelfItem::Kind> decodeKind(const json& k) {
         auto b64 = stringMember(*file, "bookmark");
         auto path = stringMember(*file, "path");
         if (!b64 || !path) return std::nullopt;
-        auto bytes = Base64::decode(*b64);
+        // Standard Base64 with its padding: whole groups of four, nothing outside the alphabet.
+        auto bytes = b64->size() % 4 == 0 ? Base64::decode(*b64, false) : std::nullopt;
         if (!bytes) return std::nullopt;
-        return ShelfItem::File{std::move(*bytes), std::move(*path)};
+        return ShelfItem::File{Bytes(bytes->begin(), bytes->end()), std::move(*path)};
     }
     const json& payload = link ? *link : *text;
     if (!payload.is_object()) return std::nullopt;

@@ -120,7 +120,7 @@ void ShelfModel::addText(const std::string& text) {
 bool ShelfModel::addFrom(const ItemProviders& providers) {
     using Type = ItemProvider::Type;
     MainQueue& queue = m_ports.queue;
-    ImageCodec& images = m_ports.images;
+    PngConverter& images = m_ports.images;
     // Loads may finish after the model is gone: they hold only this weak token, the ports (which
     // outlive the model) and the model pointer, used once the token says it is still there.
     const std::weak_ptr<char> alive = m_alive;

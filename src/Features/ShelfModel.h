@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Core/ShelfStorage.h"
-#include "Platform/ImageCodec.h"
+#include "Platform/PngConverter.h"
 #include "Platform/ItemProvider.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Pasteboard.h"
@@ -30,7 +30,7 @@ public:
         MainQueue& queue;
         Pasteboard& pasteboard;
         SystemBeep& beep;
-        ImageCodec& images;
+        PngConverter& images;
         // The setting of how many days items stay on the shelf (0 keeps them).
         std::function<int()> expiryDays;
         // The shelf file; the default place unless a test or the snapshot renderer picks another.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Base64.h"
+#include "Core/Bytes.h"
 
 namespace vanto {
 
@@ -24,7 +24,7 @@ public:
     // A URL as absolute text (a file URL for Type::fileURL).
     virtual void loadURL(std::function<void(std::optional<std::string>)> done) = 0;
     virtual void loadString(std::function<void(std::optional<std::string>)> done) = 0;
-    // The image as encoded data that an ImageCodec can read.
+    // The image as encoded data that an PngConverter can read.
     virtual void loadImage(std::function<void(std::optional<Bytes>)> done) = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Base64.h"
+#include "Core/Bytes.h"
 
 namespace vanto {
 

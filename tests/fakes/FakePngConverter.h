@@ -3,12 +3,12 @@
 #include <atomic>
 #include <string>
 
-#include "Platform/ImageCodec.h"
+#include "Platform/PngConverter.h"
 
 namespace vanto::test {
 
 // "Converts" data that starts with "IMG" into "PNG(" + data + ")"; anything else is no image.
-class FakeImageCodec final : public ImageCodec {
+class FakePngConverter final : public PngConverter {
 public:
     mutable std::atomic<int> conversions{0};
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/ImageCodecQt.h"
+#include "Platform/Linux/PngConverterQt.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -8,9 +8,9 @@
 
 namespace vanto {
 
-bool ImageCodecQt::available() const { return !QImageReader::supportedImageFormats().isEmpty(); }
+bool PngConverterQt::available() const { return !QImageReader::supportedImageFormats().isEmpty(); }
 
-std::optional<Bytes> ImageCodecQt::png(const Bytes& encoded) const {
+std::optional<Bytes> PngConverterQt::png(const Bytes& encoded) const {
     QImage image;
     if (encoded.empty() ||
         !image.loadFromData(reinterpret_cast<const uchar*>(encoded.data()), static_cast<int>(encoded.size())))

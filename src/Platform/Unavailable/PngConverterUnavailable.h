@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Platform/ImageCodec.h"
+#include "Platform/PngConverter.h"
 
 namespace vanto {
 
 // No image decoders: no data converts.
-class ImageCodecUnavailable final : public ImageCodec {
+class PngConverterUnavailable final : public PngConverter {
 public:
     bool available() const override { return false; }
     std::optional<Bytes> png(const Bytes&) const override { return std::nullopt; }

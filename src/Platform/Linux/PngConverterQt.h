@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Platform/ImageCodec.h"
+#include "Platform/PngConverter.h"
 
 namespace vanto {
 
 // PNG conversion with QImage and Qt's image plugins (TIFF comes from the image-formats plugins).
-class ImageCodecQt final : public ImageCodec {
+class PngConverterQt final : public PngConverter {
 public:
     bool available() const override;
     std::optional<Bytes> png(const Bytes& encoded) const override;
