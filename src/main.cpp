@@ -9,8 +9,11 @@
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/PasteboardQt.h"
+#include "Platform/Linux/PngConverterQt.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
+#include "Platform/Linux/SystemBeepQt.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -21,13 +24,20 @@ namespace {
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
     std::unique_ptr<vanto::Prefs> prefs;
+    vanto::PasteboardQt pasteboard;
+    vanto::SystemBeepQt beep;
+    vanto::PngConverterQt pngConverter;
     std::unique_ptr<vanto::AppModel> model;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        vanto::AppModel::Ports ports;
+        ports.pasteboard = &pasteboard;
+        ports.beep = &beep;
+        ports.pngConverter = &pngConverter;
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
     }
 };
