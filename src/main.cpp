@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
@@ -28,6 +29,7 @@ struct Application {
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
     std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::NotchSurface> notch;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -39,6 +41,7 @@ struct Application {
         ports.pngConverter = &pngConverter;
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
+        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
     }
 };
 
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
         vanto::Fonts::install();
         application.createModel(queue);
     };
+    delegate.hooks.startNotch = [&] { application.notch->start(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
