@@ -94,7 +94,8 @@ TEST_F(ShelfQtTest, PastesFromTheRealClipboard) {
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(model.paste());
-    EXPECT_FALSE(beep.available()); // offscreen: no bell to ring
+    // Offscreen there is no bell to ring.
+    EXPECT_EQ(beep.available(), QGuiApplication::platformName() != QLatin1String("offscreen"));
 }
 
 TEST_F(ShelfQtTest, PastedImagesBecomePngFiles) {
