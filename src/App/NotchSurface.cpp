@@ -47,6 +47,7 @@ NotchSurface::~NotchSurface() {
     if (NotchManager::hasShared() && &NotchManager::shared() == &m->manager) NotchManager::setShared(nullptr);
     m->app.isPaused = nullptr;
     m->app.isPointerOverNotch = nullptr;
+    NotchContext::shared().actions.addToShelf = nullptr;
 }
 
 void NotchSurface::start() {
