@@ -1,6 +1,7 @@
 #include "App/NotchSurface.h"
 
 #include "Features/Haptics.h"
+#include "Notch/HomeLayout.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchEnvironment.h"
 #include "Notch/NotchManager.h"
@@ -31,7 +32,7 @@ struct NotchSurface::Parts {
               app.moment,
               app.live,
               [&app] { app.dismissMoment(); },
-              {},
+              [&prefs](const std::vector<HomeWidget>& widgets) { return HomeLayout::contentWidth(widgets, prefs, 0); },
               {},
               [&app] { app.shelf.paste(); },
               [this] { haptics.tap(); },

@@ -1,5 +1,7 @@
 #include "Notch/HomeView.h"
 
+#include "Notch/HomeLayout.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -251,7 +253,11 @@ bool HomeView::snapshot() const { return Snapshot::isSet(this); }
 
 double HomeView::pageWidth() const { return std::max(0, width() - 2 * pageMargin); }
 
-double HomeView::cardWidth(HomeWidget w) const { return m_model.environment().contentWidth({w}); }
+double HomeView::cardWidth(HomeWidget w) const {
+    const auto& env = m_model.environment();
+    if (env.contentWidth) return env.contentWidth({w});
+    return HomeLayout::contentWidth({w}, env.prefs, 0);
+}
 
 double HomeView::maxOffset() const { return std::max(0.0, m_content - pageWidth()); }
 
