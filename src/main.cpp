@@ -28,6 +28,9 @@
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Platform/Unavailable/FeedbackSoundUnavailable.h"
+#include "Platform/Linux/PasteboardQt.h"
+#include "Platform/Linux/PngConverterQt.h"
+#include "Platform/Linux/SystemBeepQt.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -49,6 +52,9 @@ struct Application {
     std::unique_ptr<vanto::PlayerScriptingMpris> players;
     std::unique_ptr<vanto::SleepEventsLogind> sleepEvents;
     std::unique_ptr<vanto::CameraQt> camera;
+    vanto::PasteboardQt pasteboard;
+    vanto::SystemBeepQt beep;
+    vanto::PngConverterQt pngConverter;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
@@ -69,6 +75,9 @@ struct Application {
         ports.backlight = backlight.get();
         ports.keys = keys.get();
         createMediaPorts(ports);
+        ports.pasteboard = &pasteboard;
+        ports.beep = &beep;
+        ports.pngConverter = &pngConverter;
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "Platform/Unavailable/PngConverterUnavailable.h"
+#include "Platform/Unavailable/PasteboardUnavailable.h"
+#include "Platform/Unavailable/SystemBeepUnavailable.h"
+
 namespace vanto {
 
 namespace {
@@ -9,9 +13,26 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
+namespace {
+template <class Port, class Unavailable>
+Port& orUnavailable(Port* port) {
+    static Unavailable none;
+    return port ? *port : none;
+}
+
+ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
+    return {queue,
+            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+            [&prefs] { return prefs.shelfExpiryDays(); }};
+}
+} // namespace
+
 AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue(queue), m_prefs(prefs) {
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
+    : shelf(shelfPorts(queue, prefs, ports)), m_queue(queue), m_prefs(prefs) {
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
@@ -184,6 +205,7 @@ void AppModel::startServices() {
     if (battery) battery->start();
     if (volume) volume->start();
     if (brightness) brightness->start();
+    shelf.start();
     if (media) media->start();
 }
 

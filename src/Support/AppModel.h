@@ -12,6 +12,7 @@
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
+#include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
 #include "Features/Volume.h"
@@ -46,6 +47,10 @@ public:
         vanto::KeyTap* keys = nullptr;
         // The camera mirror.
         Camera* camera = nullptr;
+        // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
+        Pasteboard* pasteboard = nullptr;
+        SystemBeep* beep = nullptr;
+        PngConverter* pngConverter = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -65,6 +70,7 @@ public:
     std::unique_ptr<BatteryMonitor> battery;
     std::unique_ptr<VolumeMonitor> volume;
     std::unique_ptr<BrightnessMonitor> brightness;
+    ShelfModel shelf;
     std::unique_ptr<MirrorModel> mirror;
 
     // ---- Published state. ----
