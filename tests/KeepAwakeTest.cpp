@@ -8,6 +8,7 @@
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
+#include "fakes/FakePowerSources.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -20,8 +21,8 @@ struct KeepAwakeFixture : ::testing::Test {
     FakeCommandRunner commands;
     FakeConsentAlert alert;
     FakeKeepAwakeSettings settings;
-    PowerState power;
-    KeepAwake awake{{queue, assertions, commands, alert, settings, [this] { return power; }}};
+    FakePowerSources sources;
+    KeepAwake awake{{queue, settings, &assertions, &commands, &alert, &sources}};
 
     double minutesLeft() const { return Seconds(*awake.endDate() - queue.now()).count() / 60.0; }
 };
@@ -109,30 +110,28 @@ TEST_F(KeepAwakeFixture, HugeDurationsNeverOverflow) {
 
 TEST_F(KeepAwakeFixture, TheBatteryCheckStopsOnlyALowUnpluggedMachine) {
     struct Case {
-        PowerState power;
+        long long percent; // -1: the battery gives no capacity
+        bool ac;
         bool stopSetting;
         bool expectStopped;
     };
     const Case cases[] = {
-        {{false, 10}, true, true},
-        {{false, 0}, true, true},
-        {{false, 11}, true, false},
-        {{true, 5}, true, false},
-        {{false, std::nullopt}, true, false},
-        {{false, 10}, false, false},
+        {10, false, true, true},  {0, false, true, true},   {11, false, true, false},
+        {5, true, true, false},   {-1, false, true, false}, {10, false, false, false},
     };
     for (const auto& c : cases) {
-        power = c.power;
+        auto d = FakePowerSources::battery(c.percent, c.ac);
+        if (c.percent < 0) d.erase("Current Capacity");
+        sources.setBattery(d);
         settings.stopLowBattery = c.stopSetting;
         awake.lastError = std::nullopt;
         awake.turnOn(0);
         queue.advance(Seconds(59));
         EXPECT_TRUE(awake.isOn());
         queue.advance(Seconds(1));
-        EXPECT_EQ(!awake.isOn(), c.expectStopped) << c.power.onAC << " " << c.power.percentage.value_or(-1);
+        EXPECT_EQ(!awake.isOn(), c.expectStopped) << c.percent << " " << c.ac;
         if (c.expectStopped) {
-            EXPECT_EQ(awake.lastError(), "Keep Awake stopped at " + std::to_string(*c.power.percentage) +
-                                             "% battery.");
+            EXPECT_EQ(awake.lastError(), "Keep Awake stopped at " + std::to_string(c.percent) + "% battery.");
             EXPECT_TRUE(assertions.held.empty());
         } else {
             EXPECT_FALSE(awake.lastError->has_value());
@@ -142,7 +141,7 @@ TEST_F(KeepAwakeFixture, TheBatteryCheckStopsOnlyALowUnpluggedMachine) {
 
 TEST_F(KeepAwakeFixture, TheMessageIsSetRightAfterTheStopIsPublished) {
     // The core model reads lastError on the next turn of the queue after isOn turns false.
-    power = {false, 7};
+    sources.setBattery(FakePowerSources::battery(7));
     awake.turnOn(0);
     std::optional<std::string> seenLater;
     auto sub = awake.isOn.changes([&](bool on) {
@@ -152,15 +151,31 @@ TEST_F(KeepAwakeFixture, TheMessageIsSetRightAfterTheStopIsPublished) {
     EXPECT_EQ(seenLater, "Keep Awake stopped at 7% battery.");
 }
 
-TEST_F(KeepAwakeFixture, PowerStateFromTheBatteryMonitor) {
-    EXPECT_EQ(KeepAwake::powerStateFrom(BatteryState{}), (PowerState{true, std::nullopt})) << "no battery";
-    BatteryState b;
-    b.hasBattery = true;
-    b.level = 0.29;
-    EXPECT_EQ(KeepAwake::powerStateFrom(b), (PowerState{false, 29}));
-    b.level = 0.105;
-    b.pluggedIn = true;
-    EXPECT_EQ(KeepAwake::powerStateFrom(b), (PowerState{true, 10}));
+TEST(KeepAwakePowerState, ReadFromThePowerSources) {
+    using List = std::vector<std::optional<PowerSources::Description>>;
+    using D = PowerSources::Description;
+    auto cap = [](long long cur, long long max, const char* state = "Battery Power") {
+        return D{{"Current Capacity", cur}, {"Max Capacity", max}, {"Power Source State", std::string(state)}};
+    };
+    struct Case {
+        const char* what;
+        std::optional<List> list;
+        PowerState expect;
+    };
+    const Case cases[] = {
+        {"no information", std::nullopt, {true, std::nullopt}},
+        {"no sources: a desktop", List{}, {true, std::nullopt}},
+        {"a UPS without capacity", List{D{{"Type", std::string("UPS")}}}, {true, std::nullopt}},
+        {"unplugged", List{cap(29, 100)}, {false, 29}},
+        {"plugged in", List{cap(80, 100, "AC Power")}, {true, 80}},
+        {"integer division cuts", List{cap(4321, 9876)}, {false, 43}},
+        {"a zero maximum is skipped", List{cap(5, 0)}, {false, std::nullopt}},
+        {"the last usable source wins", List{cap(90, 100), std::nullopt, cap(5, 0), cap(20, 100)}, {false, 20}},
+        {"capacities that are no integers are skipped",
+         List{D{{"Current Capacity", 5.0}, {"Max Capacity", 10LL}}}, {true, std::nullopt}},
+        {"a huge capacity does not overflow", List{cap(1LL << 62, 1LL << 62)}, {false, 100}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepAwake::powerStateFrom(c.list), c.expect) << c.what;
 }
 
 TEST_F(KeepAwakeFixture, TheScreenSettingAddsOrReleasesOnlyTheDisplayAssertion) {
@@ -200,6 +215,20 @@ TEST_F(KeepAwakeFixture, CleanupReleasesTheAssertionsWithoutPublishing) {
     EXPECT_EQ(published, 0);
 }
 
+TEST(KeepAwake, WithoutPortsNothingIsHeldAndItStillRuns) {
+    FakeMainQueue queue;
+    FakeKeepAwakeSettings settings;
+    settings.lidClosed = true;
+    KeepAwake awake({queue, settings});
+    awake.turnOn(5);
+    EXPECT_TRUE(awake.isOn());
+    EXPECT_EQ(awake.sleepAssertion(), 0u);
+    EXPECT_EQ(awake.lastError(), KeepAwake::lidClosedFailure);
+    EXPECT_FALSE(settings.lidClosed);
+    queue.advance(Seconds(300));
+    EXPECT_FALSE(awake.isOn());
+}
+
 TEST(KeepAwake, TimersThatOutliveTheServiceDoNothing) {
     FakeMainQueue queue;
     FakePowerAssertions assertions;
@@ -207,7 +236,7 @@ TEST(KeepAwake, TimersThatOutliveTheServiceDoNothing) {
     FakeConsentAlert alert;
     FakeKeepAwakeSettings settings;
     {
-        KeepAwake awake({queue, assertions, commands, alert, settings, {}});
+        KeepAwake awake({queue, settings, &assertions, &commands, &alert});
         awake.turnOn(1);
     }
     queue.advance(Seconds(120));

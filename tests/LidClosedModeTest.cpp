@@ -34,7 +34,7 @@ struct LidClosedFixture : ::testing::Test {
     int pkexecStatus = 0;
     std::vector<std::string> events;
     std::vector<std::string> existsAsked;
-    KeepAwake awake{{queue, assertions, commands, alert, settings, {},
+    KeepAwake awake{{queue, settings, &assertions, &commands, &alert, nullptr,
                      [this] { events.push_back("closeAll"); },
                      [this] { return login; },
                      [this](const std::string& p) {

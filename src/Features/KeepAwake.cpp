@@ -1,5 +1,6 @@
 #include "Features/KeepAwake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "Platform/ConsentAlert.h"
 #include "Platform/PowerAssertions.h"
 #include "Support/Log.h"
+#include "Support/Prefs.h"
 
 namespace vanto {
 
@@ -26,7 +28,10 @@ Seconds minutesToSeconds(std::int64_t minutes) { return Seconds(double(minutes) 
 } // namespace
 
 KeepAwake::KeepAwake(Ports ports)
-    : m_ports(std::move(ports)), m_sleepSwitch(m_ports.commands), m_adminShell(m_ports.commands) {}
+    : m_ports(std::move(ports)), m_assertions(m_ports.assertions ? *m_ports.assertions : m_noAssertions),
+      m_alert(m_ports.alert ? *m_ports.alert : m_noAlert),
+      m_sleepSwitch(m_ports.commands ? *m_ports.commands : m_noCommands),
+      m_adminShell(m_ports.commands ? *m_ports.commands : m_noCommands) {}
 
 KeepAwake::~KeepAwake() {
     m_stopWork.cancel();
@@ -94,7 +99,7 @@ void KeepAwake::cleanup() {
 }
 
 void KeepAwake::applyAssertions() {
-    auto& a = m_ports.assertions;
+    auto& a = m_assertions;
     if (m_sleepAssertion == 0)
         m_sleepAssertion = a.create(PowerAssertions::Type::preventUserIdleSystemSleep, sleepAssertionName);
     const bool screen = m_ports.settings.awakeScreenOn();
@@ -107,8 +112,8 @@ void KeepAwake::applyAssertions() {
 }
 
 void KeepAwake::releaseAssertions() {
-    if (m_sleepAssertion != 0) m_ports.assertions.release(m_sleepAssertion);
-    if (m_displayAssertion != 0) m_ports.assertions.release(m_displayAssertion);
+    if (m_sleepAssertion != 0) m_assertions.release(m_sleepAssertion);
+    if (m_displayAssertion != 0) m_assertions.release(m_displayAssertion);
     m_sleepAssertion = 0;
     m_displayAssertion = 0;
 }
@@ -122,18 +127,39 @@ void KeepAwake::checkBattery() {
 }
 
 PowerState KeepAwake::powerState() const {
-    if (!m_ports.readPower) return {};
-    return m_ports.readPower();
+    if (!m_ports.powerSources) return {};
+    return powerStateFrom(m_ports.powerSources->copy());
 }
 
-PowerState KeepAwake::powerStateFrom(const BatteryState& battery) {
-    if (!battery.hasBattery) return {};
+PowerState KeepAwake::powerStateFrom(
+    const std::optional<std::vector<std::optional<PowerSources::Description>>>& list) {
     PowerState p;
-    p.onAC = battery.pluggedIn;
-    if (std::isfinite(battery.level)) {
-        // The level is a fraction of whole capacity units; the small bias keeps 0.29 from reading 28.
-        const double pct = std::floor(battery.level * 100.0 + 1e-9);
-        p.percentage = static_cast<int>(std::clamp(pct, -1e6, 1e6));
+    if (!list) return p;
+    // The machine runs on its battery only when a source says so; a machine without a battery is on mains.
+    p.onAC = true;
+    for (const auto& d : *list) {
+        if (!d) continue;
+        auto state = d->find("Power Source State");
+        if (state != d->end() && std::holds_alternative<std::string>(state->second) &&
+            std::get<std::string>(state->second) == "Battery Power")
+            p.onAC = false;
+    }
+    for (const auto& d : *list) {
+        if (!d) continue;
+        auto cur = d->find("Current Capacity");
+        auto max = d->find("Max Capacity");
+        if (cur == d->end() || max == d->end()) continue;
+        if (!std::holds_alternative<long long>(cur->second) || !std::holds_alternative<long long>(max->second))
+            continue;
+        const long long c = std::get<long long>(cur->second);
+        const long long m = std::get<long long>(max->second);
+        if (m < 1) continue;
+        // Integer division, cut toward zero; capacities too large to multiply exactly go through long double.
+        constexpr long long kExact = std::numeric_limits<long long>::max() / 100;
+        const long double pct = (c <= kExact && c >= -kExact) ? static_cast<long double>(c * 100 / m)
+                                                              : std::trunc(static_cast<long double>(c) * 100 / m);
+        p.percentage = static_cast<int>(std::clamp<long double>(pct, std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
     }
     return p;
 }
@@ -186,7 +212,7 @@ bool KeepAwake::installRule() {
         return false;
     }
     if (m_ports.beforePrompt) m_ports.beforePrompt();
-    if (!m_ports.alert.ask(kConsentMessage, kConsentText, "Continue", "Cancel")) return false;
+    if (!m_alert.ask(kConsentMessage, kConsentText, "Continue", "Cancel")) return false;
     switch (m_adminShell.installRule(login)) {
     case AdminShell::Result::done: return true;
     case AdminShell::Result::failed: return false;
@@ -201,5 +227,17 @@ std::string KeepAwake::currentLoginName() const {
     if (const passwd* pw = ::getpwuid(::getuid())) return pw->pw_name ? pw->pw_name : "";
     return "";
 }
+
+bool KeepAwakePrefs::awakeScreenOn() const { return m_prefs.awakeScreenOn(); }
+bool KeepAwakePrefs::awakeLidClosed() const { return m_prefs.awakeLidClosed(); }
+void KeepAwakePrefs::setAwakeLidClosed(bool on) { m_prefs.awakeLidClosed = on; }
+bool KeepAwakePrefs::awakeStopLowBattery() const { return m_prefs.awakeStopLowBattery(); }
+
+bool KeepAwakePrefs::disabledSleepFlag() const {
+    auto v = m_prefs.store().value(KeepAwake::flagKey);
+    return v && v->is_boolean() && v->get<bool>();
+}
+
+void KeepAwakePrefs::setDisabledSleepFlag(bool on) { m_prefs.store().set(KeepAwake::flagKey, on); }
 
 } // namespace vanto

@@ -6,16 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "Features/BatteryState.h"
 #include "Features/LidClosedRule.h"
 #include "Platform/MainQueue.h"
+#include "Platform/PowerSources.h"
+#include "Platform/Unavailable/UnavailableSystemPorts.h"
 #include "Support/Published.h"
 
 namespace vanto {
 
-class CommandRunner;
-class ConsentAlert;
-class PowerAssertions;
+class Prefs;
 
 // What keep-awake reads and writes of the user's settings, and the flag it keeps beside them.
 class KeepAwakeSettings {
@@ -41,14 +40,15 @@ struct PowerState {
 // screen on and with the lid closed. Main thread only.
 class KeepAwake {
 public:
+    // A port left out counts as unavailable: nothing is held, no command runs, no alert shows.
     struct Ports {
         MainQueue& queue;
-        PowerAssertions& assertions;
-        CommandRunner& commands;
-        ConsentAlert& alert;
         KeepAwakeSettings& settings;
-        // Reads the power sources; none means on external power without a known percentage.
-        std::function<PowerState()> readPower;
+        PowerAssertions* assertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* alert = nullptr;
+        // Without power-source information the machine counts as on external power.
+        PowerSources* powerSources = nullptr;
         // Closes every notch panel before the consent alert, so the alert and the prompt come first.
         std::function<void()> beforePrompt = {};
         // The login name for the sudoers rule; the process's own user when empty.
@@ -81,8 +81,8 @@ public:
     void refresh();
     void cleanup();
     PowerState powerState() const;
-    // Power state from the battery monitor's reading: no battery counts as external power.
-    static PowerState powerStateFrom(const BatteryState& battery);
+    // The power state that a list of power-source descriptions gives.
+    static PowerState powerStateFrom(const std::optional<std::vector<std::optional<PowerSources::Description>>>& list);
 
     // Lid-closed mode.
     void start();
@@ -104,7 +104,12 @@ private:
     void switchSleepBackOn();
     std::string currentLoginName() const;
 
+    UnavailablePowerAssertions m_noAssertions;
+    UnavailableCommandRunner m_noCommands;
+    UnavailableConsentAlert m_noAlert;
     Ports m_ports;
+    PowerAssertions& m_assertions;
+    ConsentAlert& m_alert;
     SleepSwitch m_sleepSwitch;
     AdminShell m_adminShell;
     std::uint32_t m_sleepAssertion = 0;
@@ -112,6 +117,21 @@ private:
     WorkItem m_stopWork;
     WorkItem m_batteryTimer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Keep-awake's settings in the user's settings store, with the flag stored beside them.
+class KeepAwakePrefs final : public KeepAwakeSettings {
+public:
+    explicit KeepAwakePrefs(Prefs& prefs) : m_prefs(prefs) {}
+    bool awakeScreenOn() const override;
+    bool awakeLidClosed() const override;
+    void setAwakeLidClosed(bool on) override;
+    bool awakeStopLowBattery() const override;
+    bool disabledSleepFlag() const override;
+    void setDisabledSleepFlag(bool on) override;
+
+private:
+    Prefs& m_prefs;
 };
 
 } // namespace vanto
