@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Features/BatteryState.h"
+#include "Features/MediaController.h"
+#include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
 #include "Features/TaskItem.h"
@@ -23,9 +25,23 @@ class AppModel {
 public:
     // The platform facilities the services are made with, one member per port; the composition
     // root fills it, tests hand in fakes.
-    struct Ports {};
+    struct Ports {
+        // Now playing.
+        struct Media {
+            ProcessLauncher* processes = nullptr;
+            Applications* applications = nullptr;
+            ImageCodec* images = nullptr;
+            PlayerScripting* players = nullptr;
+            SleepEvents* sleep = nullptr;
+            std::optional<MediaController::AdapterPaths> adapter;
+        };
+        std::optional<Media> media;
+        // The camera mirror.
+        Camera* camera = nullptr;
+    };
 
-    AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports = {});
+    AppModel(MainQueue& queue, Prefs& prefs);
+    AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports);
     ~AppModel();
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
@@ -36,6 +52,9 @@ public:
     static void setShared(AppModel* model);
 
     // ---- Services, in creation order (each lands with its own member here). ----
+    // A service whose ports were not handed in (tests of other parts) is not created.
+    std::unique_ptr<MediaController> media;
+    std::unique_ptr<MirrorModel> mirror;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
