@@ -15,7 +15,13 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
+    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions, ports.commands,
+                                                         ports.consentAlert, ports.powerSources, [this] {
+                                                             if (closeAllPanels) closeAllPanels();
+                                                         }});
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -118,6 +124,8 @@ AppModel::LiveInputs AppModel::liveInputs() const {
         in.mediaPlaying = media->isPlaying();
         in.trackKnown = media->track().has_value();
     }
+    in.timerActive = timer->isActive();
+    in.awakeOn = awake->isOn();
     return in;
 }
 
@@ -151,6 +159,9 @@ void AppModel::installCallbacks() {
         media->onTrackChange = [this, alive](const Track& t) {
             if (alive.lock()) handleTrackChange(t);
         };
+    timer->onFinish = [this, alive] {
+        if (alive.lock()) handleTimerFinish();
+    };
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
@@ -158,6 +169,7 @@ void AppModel::installCallbacks() {
 // the AI usage store are started by their views.
 void AppModel::startServices() {
     if (media) media->start();
+    awake->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -170,13 +182,31 @@ void AppModel::subscribeLiveInputs() {
     m_cancellables += m_prefs.awakeBeside.sink(recompute);
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
     if (media) m_cancellables += media->isPlaying.sink(recompute);
+    m_cancellables += timer->endDate.sink(recompute);
+    m_cancellables += timer->pausedRemaining.sink(recompute);
+    m_cancellables += awake->isOn.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.
 void AppModel::subscribeSettings() {
     m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
     // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
-    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    // widgets.
+    auto refreshAwake = [this](bool) { nextTurn([this] { awake->refresh(); }); };
+    m_cancellables += m_prefs.awakeScreenOn.changes(refreshAwake);
+    m_cancellables += m_prefs.awakeLidClosed.changes(refreshAwake);
+    // Keep-awake has no callback: its end is observed. The message is read on the next turn, so a
+    // reason set right after the stop is part of it.
+    m_awakeWasOn = awake->isOn();
+    m_cancellables += awake->isOn.changes([this](bool on) {
+        if (on == m_awakeWasOn) return;
+        m_awakeWasOn = on;
+        if (on) return;
+        nextTurn([this] {
+            handleAwakeEnded(awake->lastError());
+            awake->lastError = std::nullopt;
+        });
+    });
 }
 
 } // namespace vanto

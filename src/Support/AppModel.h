@@ -9,6 +9,8 @@
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
 #include "Features/OutputDevice.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
@@ -38,6 +40,13 @@ public:
         std::optional<Media> media;
         // The camera mirror.
         Camera* camera = nullptr;
+        // The timer's finishing sound; silent when left out.
+        SystemSound* sound = nullptr;
+        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        PowerAssertions* powerAssertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* consentAlert = nullptr;
+        PowerSources* powerSources = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -54,7 +63,9 @@ public:
     // ---- Services, in creation order (each lands with its own member here). ----
     // A service whose ports were not handed in (tests of other parts) is not created.
     std::unique_ptr<MediaController> media;
+    std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<KeepAwake> awake;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
@@ -67,6 +78,8 @@ public:
     // ---- What the notch manager tells the model. Unset means not paused, pointer elsewhere. ----
     std::function<bool()> isPaused;
     std::function<bool()> isPointerOverNotch;
+    // Closes every notch panel, so keep-awake's consent alert and the administrator prompt come first.
+    std::function<void()> closeAllPanels;
 
     // ---- The media-key tap, set by the composition root where the tap exists. ----
     struct KeyTap {
@@ -129,6 +142,9 @@ private:
 
     MainQueue& m_queue;
     Prefs& m_prefs;
+    std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
+    // The last isOn value keep-awake published, so repeated equal values raise nothing.
+    bool m_awakeWasOn = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.
