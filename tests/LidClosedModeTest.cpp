@@ -68,6 +68,17 @@ TEST(LidClosedRule, TheRuleAllowsExactlyTheTwoSwitchCommands) {
                   ", /usr/bin/systemctl unmask --runtime " + kTargets + "\n");
 }
 
+TEST(LidClosedRule, TheRulePassesTheRealSudoersCheck) {
+    // scripts/setup installs sudo for its visudo.
+    ASSERT_TRUE(std::filesystem::exists("/usr/sbin/visudo"));
+    const std::string dir = makeTempDir("rule");
+    for (const char* login : {"alice", "_svc", "bob.smith-2_x"}) {
+        writeFile(dir + "/rule", LidClosedRule::ruleLine(login));
+        const std::string cmd = "/usr/sbin/visudo -cqf " + dir + "/rule >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << login;
+    }
+}
+
 TEST(LidClosedRule, OnlyPlainLoginNamesMayGoIntoTheRule) {
     for (const char* ok : {"alice", "_svc", "a", "bob.smith-2_x", "z9"})
         EXPECT_TRUE(LidClosedRule::isValidLoginName(ok)) << ok;
