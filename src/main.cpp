@@ -9,7 +9,13 @@
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
+#include "Notch/NotchManager.h"
+#include "Platform/Linux/BatterySysfs.h"
+#include "Platform/Linux/CommandRunnerProcess.h"
+#include "Platform/Linux/ConsentAlertQt.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/PowerAssertionsDBus.h"
+#include "Platform/Linux/SystemSoundPaplay.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Support/AppModel.h"
@@ -24,14 +30,32 @@ struct Application {
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::NotchSurface> notch;
+    // Keep-awake, lid-closed mode and the timer's sound.
+    std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
+    std::unique_ptr<vanto::CommandRunnerProcess> commands;
+    std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
+    std::unique_ptr<vanto::SystemSoundPaplay> sound;
+    std::unique_ptr<vanto::BatterySysfs> powerSources;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
+        commands = std::make_unique<vanto::CommandRunnerProcess>();
+        consentAlert = std::make_unique<vanto::ConsentAlertQt>();
+        sound = std::make_unique<vanto::SystemSoundPaplay>();
+        powerSources = std::make_unique<vanto::BatterySysfs>();
+        vanto::AppModel::Ports ports;
+        ports.sound = sound.get();
+        ports.powerAssertions = powerAssertions.get();
+        ports.commands = commands.get();
+        ports.consentAlert = consentAlert.get();
+        ports.powerSources = powerSources.get();
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        model->closeAllPanels = [this] { notch->manager().closeAll(); };
     }
 };
 
