@@ -25,6 +25,10 @@
 #include "Platform/Linux/ProcessPosix.h"
 #include "Platform/Linux/QtImage.h"
 #include "Platform/Linux/SleepEventsLogind.h"
+#include "Platform/Linux/CommandRunnerProcess.h"
+#include "Platform/Linux/ConsentAlertQt.h"
+#include "Platform/Linux/PowerAssertionsDBus.h"
+#include "Platform/Linux/SystemSoundPaplay.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Platform/Unavailable/FeedbackSoundUnavailable.h"
@@ -59,6 +63,11 @@ struct Application {
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
+    // Keep-awake, lid-closed mode and the timer's sound.
+    std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
+    std::unique_ptr<vanto::CommandRunnerProcess> commands;
+    std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
+    std::unique_ptr<vanto::SystemSoundPaplay> sound;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -78,11 +87,21 @@ struct Application {
         ports.pasteboard = &pasteboard;
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
+        powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
+        commands = std::make_unique<vanto::CommandRunnerProcess>();
+        consentAlert = std::make_unique<vanto::ConsentAlertQt>();
+        sound = std::make_unique<vanto::SystemSoundPaplay>();
+        ports.sound = sound.get();
+        ports.powerAssertions = powerAssertions.get();
+        ports.commands = commands.get();
+        ports.consentAlert = consentAlert.get();
+        ports.powerSources = power.get();
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
+        model->closeAllPanels = [this] { notch->manager().closeAll(); };
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.

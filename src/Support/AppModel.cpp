@@ -39,7 +39,13 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
     if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
     if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
     if (ports.backlight && ports.keys) brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
+    timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
+    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions, ports.commands,
+                                                         ports.consentAlert, ports.powerSources, [this] {
+                                                             if (closeAllPanels) closeAllPanels();
+                                                         }});
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -143,6 +149,8 @@ AppModel::LiveInputs AppModel::liveInputs() const {
         in.trackKnown = media->track().has_value();
     }
     if (battery) in.battery = battery->state();
+    in.timerActive = timer->isActive();
+    in.awakeOn = awake->isOn();
     return in;
 }
 
@@ -196,6 +204,9 @@ void AppModel::installCallbacks() {
         brightness->onChange = [this, alive](double level) {
             if (alive.lock()) handleBrightnessChange(level);
         };
+    timer->onFinish = [this, alive] {
+        if (alive.lock()) handleTimerFinish();
+    };
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
@@ -207,6 +218,7 @@ void AppModel::startServices() {
     if (brightness) brightness->start();
     shelf.start();
     if (media) media->start();
+    awake->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -220,13 +232,31 @@ void AppModel::subscribeLiveInputs() {
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
     if (media) m_cancellables += media->isPlaying.sink(recompute);
     if (battery) m_cancellables += battery->state.sink(recompute);
+    m_cancellables += timer->endDate.sink(recompute);
+    m_cancellables += timer->pausedRemaining.sink(recompute);
+    m_cancellables += awake->isOn.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.
 void AppModel::subscribeSettings() {
     m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
     // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
-    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    // widgets.
+    auto refreshAwake = [this](bool) { nextTurn([this] { awake->refresh(); }); };
+    m_cancellables += m_prefs.awakeScreenOn.changes(refreshAwake);
+    m_cancellables += m_prefs.awakeLidClosed.changes(refreshAwake);
+    // Keep-awake has no callback: its end is observed. The message is read on the next turn, so a
+    // reason set right after the stop is part of it.
+    m_awakeWasOn = awake->isOn();
+    m_cancellables += awake->isOn.changes([this](bool on) {
+        if (on == m_awakeWasOn) return;
+        m_awakeWasOn = on;
+        if (on) return;
+        nextTurn([this] {
+            handleAwakeEnded(awake->lastError());
+            awake->lastError = std::nullopt;
+        });
+    });
 }
 
 } // namespace vanto

@@ -11,6 +11,8 @@
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
 #include "Features/OutputDevice.h"
 #include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
@@ -51,6 +53,13 @@ public:
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;
         PngConverter* pngConverter = nullptr;
+        // The timer's finishing sound; silent when left out.
+        SystemSound* sound = nullptr;
+        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        PowerAssertions* powerAssertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* consentAlert = nullptr;
+        PowerSources* powerSources = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -71,7 +80,9 @@ public:
     std::unique_ptr<VolumeMonitor> volume;
     std::unique_ptr<BrightnessMonitor> brightness;
     ShelfModel shelf;
+    std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<KeepAwake> awake;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
@@ -84,6 +95,8 @@ public:
     // ---- What the notch manager tells the model. Unset means not paused, pointer elsewhere. ----
     std::function<bool()> isPaused;
     std::function<bool()> isPointerOverNotch;
+    // Closes every notch panel, so keep-awake's consent alert and the administrator prompt come first.
+    std::function<void()> closeAllPanels;
 
     // ---- The media-key tap, set by the composition root where the tap exists. ----
     struct KeyTap {
@@ -146,6 +159,9 @@ private:
 
     MainQueue& m_queue;
     Prefs& m_prefs;
+    std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
+    // The last isOn value keep-awake published, so repeated equal values raise nothing.
+    bool m_awakeWasOn = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.
