@@ -4,6 +4,9 @@
 
 #include "App/AppDelegate.h"
 #include "App/StatusItem.h"
+#include "Features/Battery.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/HotKeys.h"
@@ -19,6 +22,8 @@ namespace {
 
 NotchManager* notch() { return NotchManager::hasShared() ? &NotchManager::shared() : nullptr; }
 
+KeepAwake* keepAwake() { return AppModel::hasShared() ? AppModel::shared().awake.get() : nullptr; }
+
 NotchTab tabOf(UrlCommand::Tab tab) { return tab == UrlCommand::Tab::shelf ? NotchTab::shelf : NotchTab::home; }
 
 void missing(const char* what) { Log::error(std::string("a menu command was ignored: this build has no ") + what); }
@@ -29,9 +34,7 @@ AppCommands::AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& up
     : m_delegate(delegate), m_updater(updater), m_hotKeys(std::move(hotKeys)),
       m_statusItem(std::make_unique<StatusItem>([this] { return menuState(); },
                                                 [this](StatusMenu::Action a, int tag) { perform(a, tag); })),
-      m_urls(std::make_unique<UrlHandler>(queue)) {
-    bindUrlTargets();
-}
+      m_urls(std::make_unique<UrlHandler>(queue)) {}
 
 AppCommands::~AppCommands() {
     if (m_hotKeys) m_hotKeys->unregister();
@@ -46,13 +49,9 @@ void AppCommands::install() {
     h.setStatusItem = [this](bool shown) { m_statusItem->setShown(shown); };
     h.dimStatusItem = [this](bool dimmed) { m_statusItem->setDimmed(dimmed); };
     h.setHotKey = [this](bool on) { setHotKey(on); };
-    h.handleURL = [this](const std::string& url) { m_urls->handle(url); };
-    // Any menu of the application that is up keeps an open panel open, the tray menu among them.
-    h.menuBegan = [] {
-        if (auto* n = notch()) n->raiseMenuDepth();
-    };
-    h.menuEnded = [] {
-        if (auto* n = notch()) n->lowerMenuDepth();
+    h.handleURL = [this](const std::string& url) {
+        bindUrlTargets();
+        m_urls->handle(url);
     };
     AppDelegate* delegate = &m_delegate;
     NotchContext::shared().actions.togglePause = [delegate] { delegate->togglePause(); };
@@ -74,8 +73,7 @@ StatusMenu::State AppCommands::menuState() const {
     if (AppModel::hasShared()) s.hasAnyNotchVisible = AppModel::shared().hasAnyNotchVisible();
     s.updaterEnabled = m_updater.isEnabled();
     s.availableVersion = m_updater.availableVersion();
-    // Keep-awake: not in this build, so it always reads off.
-    s.awakeOn = false;
+    if (AppModel::hasShared() && AppModel::shared().awake) s.awakeOn = AppModel::shared().awake->isOn();
     return s;
 }
 
@@ -99,29 +97,48 @@ void AppCommands::perform(StatusMenu::Action action, int tag) {
         return;
     case A::checkForUpdates: m_updater.checkForUpdates({}); return;
     case A::quit: QCoreApplication::quit(); return;
-    // Keep-awake: not in this build.
     case A::awakeOff:
-    case A::awakeFor: (void)tag; missing("keep-awake"); return;
+        if (auto* awake = keepAwake()) {
+            awake->turnOff();
+        } else {
+            missing("keep-awake");
+        }
+        return;
+    case A::awakeFor:
+        // A duration chosen while keep-awake runs starts it over with that duration.
+        if (auto* awake = keepAwake()) {
+            awake->turnOn(tag);
+        } else {
+            missing("keep-awake");
+        }
+        return;
     }
 }
 
 void AppCommands::bindUrlTargets() {
-    auto& t = m_urls->targets;
-    t.open = [](UrlCommand::Tab tab) {
-        if (auto* n = notch()) n->open(tabOf(tab));
-    };
-    t.toggle = [] {
-        if (auto* n = notch()) n->toggle();
-    };
-    t.closeAll = [] {
-        if (auto* n = notch()) n->closeAll();
-    };
-    t.show = [](const Moment& m) {
-        if (AppModel::hasShared()) AppModel::shared().show(m);
-    };
-    // Not in this build yet, each logged as ignored when asked for: keep-awake (awakeOn, awakeOff),
-    // the timer (startTimer, cancelTimer), reminders (addTask), the settings window (showSettings)
-    // and the battery state the charging demos start from.
+    // Bound anew for each command, to the services the hub has now: a service this build or this
+    // hub lacks leaves its target unset, so its commands are logged as ignored.
+    UrlHandler::Targets t;
+    if (NotchManager* n = notch()) {
+        t.open = [n](UrlCommand::Tab tab) { n->open(tabOf(tab)); };
+        t.toggle = [n] { n->toggle(); };
+        t.closeAll = [n] { n->closeAll(); };
+    }
+    if (AppModel::hasShared()) {
+        AppModel& hub = AppModel::shared();
+        t.show = [&hub](const Moment& m) { hub.show(m); };
+        if (BatteryMonitor* battery = hub.battery.get()) t.battery = [battery] { return battery->state(); };
+        if (KeepAwake* awake = hub.awake.get()) {
+            t.awakeOn = [awake](std::int64_t minutes) { awake->turnOn(minutes); };
+            t.awakeOff = [awake] { awake->turnOff(); };
+        }
+        if (TimerModel* timer = hub.timer.get()) {
+            t.startTimer = [timer](double seconds, const std::string& label) { timer->start(seconds, label); };
+            t.cancelTimer = [timer] { timer->cancel(); };
+        }
+    }
+    // Not in this build: reminders (task) and the settings window (settings).
+    m_urls->targets = std::move(t);
 }
 
 } // namespace vanto

@@ -45,7 +45,10 @@ bool NotchPanel::available() const {
 }
 
 void NotchPanel::setFrame(const Rect& frame) {
-    setGeometry(ScreenSpace::toQt(frame));
+    const QRect r = ScreenSpace::toQt(frame);
+    setGeometry(r);
+    // A hidden window hears of its new size only when shown; the content follows at once.
+    m_root->setGeometry(0, 0, r.width(), r.height());
     if (isVisible()) repaint();
 }
 
