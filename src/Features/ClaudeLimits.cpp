@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 
 #include "Core/UsageParsing.h"
+#include "Features/LogReader.h"
 
 namespace vanto {
 
@@ -146,6 +147,12 @@ TimePoint fromMilliseconds(double ms) {
 double secondsSince1970(TimePoint t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 } // namespace
+
+std::vector<ClaudeLimitsFetcher::Place> ClaudeLimitsFetcher::places() {
+    std::vector<std::string> roots;
+    for (const auto& r : LogReader::claudeRoots()) roots.push_back(r.string());
+    return places(roots, LogReader::homeFolder().string());
+}
 
 std::vector<ClaudeLimitsFetcher::Place> ClaudeLimitsFetcher::places(const std::vector<std::string>& projectsFolders,
                                                                     const std::string& home) {
@@ -325,6 +332,10 @@ ClaudeLimitsState ClaudeLimitsFetcher::fetchPlace(const Place& place, Credential
         }
     }
     return state;
+}
+
+std::vector<ClaudeAccount> ClaudeLimitsFetcher::fetchAll(const ClaudeEndpoints& endpoints) {
+    return fetchAll(endpoints, places());
 }
 
 std::vector<ClaudeAccount> ClaudeLimitsFetcher::fetchAll(const ClaudeEndpoints& endpoints,
