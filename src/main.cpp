@@ -8,7 +8,9 @@
 #include "App/AppDelegate.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
+#include "Platform/Linux/CredentialFile.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/HttpCurl.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Support/AppModel.h"
@@ -20,6 +22,8 @@ namespace {
 // The composition root: every backend is chosen here and handed to the model.
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
+    std::unique_ptr<vanto::Http> http;
+    std::unique_ptr<vanto::CredentialStore> credentials;
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::AppModel> model;
 
@@ -27,7 +31,12 @@ struct Application {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        http = std::make_unique<vanto::HttpCurl>();
+        credentials = std::make_unique<vanto::CredentialFile>();
+        vanto::AppModel::Ports ports;
+        ports.http = http.get();
+        ports.credentials = credentials.get();
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
     }
 };

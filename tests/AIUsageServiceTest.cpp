@@ -229,3 +229,35 @@ TEST(AIUsageServiceLifetime, ResultsAfterTheStoreIsGoneAreDropped) {
     EXPECT_EQ(queue.runBackground(), 2); // the pass and the fetch still run, holding their reader and fetcher
     queue.runUntilIdle();
 }
+
+#include "Support/AppModel.h"
+
+TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
+    FakeMainQueue queue;
+    FakeDefaultsStore defaults;
+    Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
+    FakeCredentialStore credentials;
+    FakeHttp http;
+    AppModel::Ports ports;
+    ports.credentials = &credentials;
+    ports.http = &http;
+    AppModel app{queue, prefs, ports};
+    app.start();
+    queue.advance(Seconds(600));
+    EXPECT_FALSE(app.ai.isWatching());
+    EXPECT_FALSE(app.ai.checkedClaude());
+    EXPECT_EQ(credentials.reads, 0);
+    // The card's refresh reaches the ports it was given.
+    credentials.items["Claude Code-credentials"] = {"me", R"({"claudeAiOauth":{"accessToken":"t","expiresAt":9e12}})"};
+    http.answers.push_back(HttpResponse{200, kLimits});
+    app.ai.refreshLimits(true);
+    queue.runUntilIdle();
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_TRUE(app.ai.checkedClaude());
+
+    // Without ports the store stays inert but answers.
+    AppModel bare{queue, prefs};
+    bare.ai.refreshLimits(true);
+    queue.runUntilIdle();
+    EXPECT_TRUE(bare.ai.checkedClaude());
+}

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "Platform/Unavailable/UnavailableCredentialStore.h"
+#include "Platform/Unavailable/UnavailableHttp.h"
+
 namespace vanto {
 
 namespace {
@@ -9,7 +12,23 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& /*ports*/) : m_queue(queue), m_prefs(prefs) {}
+namespace {
+// Stand-ins for ports the composition root did not provide; they live as long as the process, as
+// background work may still hold them.
+CredentialStore& orUnavailable(CredentialStore* store) {
+    static UnavailableCredentialStore none;
+    return store ? *store : none;
+}
+Http& orUnavailable(Http* http) {
+    static UnavailableHttp none;
+    return http ? *http : none;
+}
+} // namespace
+
+AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
+
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
+    : ai(queue, prefs, orUnavailable(ports.credentials), orUnavailable(ports.http)), m_queue(queue), m_prefs(prefs) {}
 
 AppModel::~AppModel() { momentWork.cancel(); }
 

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "Features/BatteryState.h"
+#include "Features/AIUsageService.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/Http.h"
 #include "Platform/MainQueue.h"
 #include "Support/Moment.h"
 #include "Support/Prefs.h"
@@ -23,9 +26,13 @@ class AppModel {
 public:
     // The platform facilities the services are made with, one member per port; the composition
     // root fills it, tests hand in fakes.
-    struct Ports {};
+    struct Ports {
+        CredentialStore* credentials = nullptr; // the AI tool's sign-ins; none found without it
+        Http* http = nullptr; // web requests; none answered without it
+    };
 
-    AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports = {});
+    AppModel(MainQueue& queue, Prefs& prefs);
+    AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports);
     ~AppModel();
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
@@ -36,6 +43,7 @@ public:
     static void setShared(AppModel* model);
 
     // ---- Services, in creation order (each lands with its own member here). ----
+    AIUsageService ai;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
