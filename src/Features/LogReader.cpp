@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -172,38 +173,75 @@ private:
 
 } // namespace
 
+namespace {
+
+// Walks a folder with descriptors relative to their parent, so each entry costs one short lookup.
+// Hidden entries are skipped (a hidden folder with everything below it), symbolic links to folders
+// are not followed. Calls found(parent descriptor, name, path) for every chosen log.
+template <class Found>
+void walk(int dirfd, std::string& path, std::chrono::system_clock::time_point since, const Found& found) {
+    DIR* dir = ::fdopendir(dirfd);
+    if (!dir) {
+        ::close(dirfd);
+        return;
+    }
+    const std::size_t base = path.size();
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (name[0] == '.') continue; // hidden, and "." and ".."
+        unsigned char type = e->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN || type == DT_LNK || type == DT_REG) {
+            const int flags = type == DT_UNKNOWN ? AT_SYMLINK_NOFOLLOW : 0;
+            if (::fstatat(::dirfd(dir), name, &st, flags) != 0) continue;
+            if (type == DT_UNKNOWN) type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            else if (type == DT_LNK) type = S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        path.resize(base);
+        path += '/';
+        path += name;
+        if (type == DT_DIR) {
+            const int sub = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) walk(sub, path, since, found);
+        } else if (type == DT_REG) {
+            const std::size_t n = std::strlen(name);
+            // Exactly ".jsonl" in lower case, after a name of at least one character.
+            if (n > 6 && std::memcmp(name + n - 6, ".jsonl", 6) == 0 && modified(st) >= since)
+                found(::dirfd(dir), name, path);
+        }
+    }
+    path.resize(base);
+    ::closedir(dir);
+}
+
+template <class Found>
+void walkRoot(const fs::path& folder, std::chrono::system_clock::time_point since, const Found& found) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string path = folder.string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    walk(fd, path, since, found);
+}
+
+} // namespace
+
 std::vector<fs::path> LogReader::jsonl(const fs::path& folder, std::chrono::system_clock::time_point since) {
     std::vector<fs::path> out;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        const std::string name = p.filename().string();
-        if (!name.empty() && name[0] == '.') {
-            // A hidden folder is skipped with everything below it.
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (p.extension() != ".jsonl") continue;
-        struct stat st {};
-        if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (modified(st) < since) continue;
-        out.push_back(p);
-    }
+    walkRoot(folder, since, [&](int, const char*, const std::string& path) { out.emplace_back(path); });
     return out;
 }
 
 void LogReader::readNew(const fs::path& file, std::string_view marker,
                         const std::function<void(std::string_view)>& handler) {
     std::lock_guard guard(m_lock);
-    readNewLocked(file, marker, handler);
+    readNewLocked(file.string(), ::open(file.c_str(), O_RDONLY | O_CLOEXEC), marker, handler);
 }
 
-void LogReader::readNewLocked(const fs::path& file, std::string_view marker,
+void LogReader::readNewLocked(const std::string& path, int fd, std::string_view marker,
                               const std::function<void(std::string_view)>& handler) {
-    FileState& state = m_files[file.string()];
-    FileHandle h{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    FileHandle h{fd};
     if (h.fd < 0) return;
+    FileState& state = m_files[path];
     ++m_stats.filesOpened;
     const off_t measured = ::lseek(h.fd, 0, SEEK_END);
     if (measured < 0) {
@@ -256,7 +294,9 @@ std::optional<CodexUsage> LogReader::read() {
             if (parsed->limits && (!m_codexLimits || parsed->limits->date >= m_codexLimits->date))
                 m_codexLimits = std::move(parsed->limits);
         };
-        for (const auto& file : jsonl(*root, cut)) readNewLocked(file, codexMarker, handler);
+        walkRoot(*root, cut, [&](int dirfd, const char* name, const std::string& path) {
+            readNewLocked(path, ::openat(dirfd, name, O_RDONLY | O_CLOEXEC), codexMarker, handler);
+        });
     }
     std::erase_if(m_codexEntries, [&](const UsageEntry& e) { return e.date < cut; });
     if (!codexRoot()) return std::nullopt;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,12 +69,13 @@ public:
     std::optional<FileState> state(const std::filesystem::path& file) const;
 
 private:
-    void readNewLocked(const std::filesystem::path& file, std::string_view marker,
+    // As readNew, on a file already opened (or -1 when it could not be).
+    void readNewLocked(const std::string& path, int fd, std::string_view marker,
                        const std::function<void(std::string_view line)>& handler);
 
     const MainQueue& m_clock;
     mutable std::mutex m_lock; // held for a whole pass
-    std::map<std::string, FileState> m_files; // entries are added or replaced, never removed
+    std::unordered_map<std::string, FileState> m_files; // entries are added or replaced, never removed
     std::vector<UsageEntry> m_codexEntries;
     std::optional<CodexLimits> m_codexLimits;
     PassStats m_stats;
