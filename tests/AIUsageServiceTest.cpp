@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Features/AIUsageService.h"
+#include "ScopedHome.h"
 #include "TestEnv.h"
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeDefaultsStore.h"
@@ -25,10 +26,6 @@ ClaudeLimitsState ok(double used) { return ClaudeLimitsState::ok({RateWindow{use
 class AIUsageServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldHome = std::getenv("HOME");
-        home = makeTempDir("home");
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("CLAUDE_CONFIG_DIR");
         ::setenv("CODEX_HOME", (home + "/.codex").c_str(), 1);
         // The default sign-in place, signed in with a token good for an hour.
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -37,13 +34,10 @@ protected:
             "me", R"({"claudeAiOauth":{"accessToken":"t","refreshToken":"r","expiresAt":)" + std::to_string(ms) + "}}"};
         http.handler = [this](const HttpRequest&) { return answer; };
     }
-    void TearDown() override {
-        ::setenv("HOME", m_oldHome.c_str(), 1);
-        ::unsetenv("CODEX_HOME");
-    }
     std::size_t fetches() const { return http.requests.size(); }
 
-    std::string home;
+    ScopedHome scopedHome;
+    const std::string& home = scopedHome.path;
     FakeMainQueue queue;
     FakeDefaultsStore defaults{nlohmann::json{{"aiTools", {"claude", "codex"}}}};
     Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
@@ -51,9 +45,6 @@ protected:
     FakeHttp http;
     std::optional<HttpResponse> answer = HttpResponse{200, kLimits};
     AIUsageService ai{queue, prefs, credentials, http};
-
-private:
-    std::string m_oldHome;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Platform/Linux/CredentialFile.h"
 #include "Platform/Linux/HttpCurl.h"
 #include "Support/Log.h"
+#include "ScopedHome.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
 
@@ -42,10 +43,6 @@ std::string bearer(const Server::Request& r) {
 class ClaudeLoopback : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldHome = std::getenv("HOME");
-        home = makeTempDir("home");
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("CLAUDE_CONFIG_DIR");
         std::filesystem::create_directories(home + "/.claude/projects");
         writeFile(home + "/.claude.json", R"({"oauthAccount":{"emailAddress":"Dev@Example.com"},"other":1})");
         m_oldSink = Log::setSink([this](const std::string& line) {
@@ -55,7 +52,6 @@ protected:
     }
     void TearDown() override {
         Log::setSink(m_oldSink);
-        ::setenv("HOME", m_oldHome.c_str(), 1);
         // Whatever happened, no secret of any scenario may be in the log.
         for (const auto& line : logLines)
             for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
@@ -79,7 +75,8 @@ protected:
         return fetcher.fetchAll(endpoints);
     }
 
-    std::string home;
+    ScopedHome scopedHome;
+    const std::string& home = scopedHome.path;
     FakeMainQueue clock{std::chrono::system_clock::now()};
     CredentialFile store;
     HttpCurl http{{.allowLoopbackHttp = true}};
@@ -88,7 +85,6 @@ protected:
     std::vector<std::string> logLines;
 
 private:
-    std::string m_oldHome;
     Log::Sink m_oldSink;
     std::mutex m_logLock;
 };

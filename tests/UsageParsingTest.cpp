@@ -103,6 +103,18 @@ TEST(UsageParsingCodex, Table) {
         {"number beyond a double", line(R"({"type":"token_count","rate_limits":{"primary":{"used_percent":1e400}}})"),
          std::nullopt},
         {"empty", "", std::nullopt},
+        {"trailing bytes after the object", full + "x", std::nullopt},
+        {"a repeated key counts with its last value",
+         line(R"({"type":"agent_message","type":"token_count","rate_limits":{"primary":{"used_percent":5,"used_percent":"x"},"plan_type":"a","plan_type":"b","secondary":{"used_percent":1},"secondary":7}})"),
+         UsageParsing::CodexLine{std::nullopt, CodexLimits{when, "b", std::nullopt, std::nullopt}}},
+        {"a repeated payload replaces the first",
+         "{" + stamp + R"(,"payload":{"type":"token_count","info":{"last_token_usage":{}}},"payload":{"type":"token_count"}})",
+         UsageParsing::CodexLine{}},
+        {"members inside arrays and other objects are not the ones read",
+         line(R"({"type":"token_count","extra":[{"rate_limits":{}},{"type":"x"}],"nested":{"info":{"last_token_usage":{}}},"info":{"last_token_usage":[{}]}})"),
+         UsageParsing::CodexLine{}},
+        {"timestamp repeated as a number", R"({"timestamp":"2025-03-01T09:30:15Z","timestamp":5,"payload":{"type":"token_count"}})",
+         std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(UsageParsing::codex(c.text), c.want) << c.name;
 }

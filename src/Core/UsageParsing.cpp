@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -74,18 +76,6 @@ json parse(std::string_view bytes) {
     return json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
 }
 
-std::optional<RateWindow> codexWindow(const json& limits, const char* key) {
-    const json* w = objectAt(limits, key);
-    if (!w) return std::nullopt;
-    auto used = numberAt(*w, "used_percent");
-    if (!used) return std::nullopt;
-    RateWindow window;
-    window.usedPercent = *used;
-    if (auto resets = numberAt(*w, "resets_at")) window.resetsAt = fromSeconds(*resets);
-    if (auto minutes = numberAt(*w, "window_minutes")) window.windowMinutes = truncated(*minutes);
-    return window;
-}
-
 std::optional<RateWindow> claudeWindow(const json& answer, const char* key, std::int64_t minutes) {
     const json* w = objectAt(answer, key);
     if (!w) return std::nullopt;
@@ -97,6 +87,151 @@ std::optional<RateWindow> claudeWindow(const json& answer, const char* key, std:
     if (const std::string* resets = stringAt(*w, "resets_at")) window.resetsAt = date(*resets);
     return window;
 }
+
+
+// Reads a Codex log line without building a document: only the few members the line is judged by
+// are kept, with the rules of a document read (a repeated key counts with its last value; a value
+// of the wrong kind counts as missing). The line parser runs on every marker line of every log, and
+// a document would cost more than the whole rest of the pass.
+class CodexLineSax final : public nlohmann::json_sax<json> {
+public:
+    struct Window {
+        bool isObject = false;
+        std::optional<double> used, resets, minutes;
+        std::optional<RateWindow> window() const {
+            if (!isObject || !used) return std::nullopt;
+            RateWindow w;
+            w.usedPercent = *used;
+            if (resets) w.resetsAt = fromSeconds(*resets);
+            if (minutes) w.windowMinutes = truncated(*minutes);
+            return w;
+        }
+    };
+    struct Fields {
+        std::optional<std::string> timestamp;
+        struct Payload {
+            bool isObject = false;
+            std::optional<std::string> type;
+            struct Info {
+                bool isObject = false;
+                bool lastUsageIsObject = false;
+            } info;
+            struct Limits {
+                bool isObject = false;
+                std::optional<std::string> plan;
+                Window primary, secondary;
+            } limits;
+        } payload;
+    };
+    Fields fields;
+    bool rootIsObject = false;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t v) override { return number(double(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return number(double(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return number(v); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool string(string_t& v) override {
+        switch (take()) {
+        case Slot::timestamp: fields.timestamp = v; break;
+        case Slot::type: fields.payload.type = v; break;
+        case Slot::plan: fields.payload.limits.plan = v; break;
+        default: break;
+        }
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (m_stack.empty()) {
+            rootIsObject = true;
+            m_stack.push_back(Node::root);
+            return true;
+        }
+        Node node = Node::other;
+        switch (take()) {
+        case Slot::payload: fields.payload.isObject = true; node = Node::payload; break;
+        case Slot::info: fields.payload.info.isObject = true; node = Node::info; break;
+        case Slot::lastUsage: fields.payload.info.lastUsageIsObject = true; break;
+        case Slot::limits: fields.payload.limits.isObject = true; node = Node::limits; break;
+        case Slot::primary: fields.payload.limits.primary.isObject = true; node = Node::primary; break;
+        case Slot::secondary: fields.payload.limits.secondary.isObject = true; node = Node::secondary; break;
+        default: break;
+        }
+        m_stack.push_back(node);
+        return true;
+    }
+    bool end_object() override { return pop(); }
+    bool start_array(std::size_t) override {
+        if (m_stack.empty()) return false; // not an object: nothing more to learn
+        take();
+        m_stack.push_back(Node::other);
+        return true;
+    }
+    bool end_array() override { return pop(); }
+    bool key(string_t& k) override {
+        m_slot = Slot::none;
+        switch (m_stack.back()) {
+        case Node::root:
+            if (k == "timestamp") m_slot = Slot::timestamp, fields.timestamp.reset();
+            else if (k == "payload") m_slot = Slot::payload, fields.payload = {};
+            break;
+        case Node::payload:
+            if (k == "type") m_slot = Slot::type, fields.payload.type.reset();
+            else if (k == "info") m_slot = Slot::info, fields.payload.info = {};
+            else if (k == "rate_limits") m_slot = Slot::limits, fields.payload.limits = {};
+            break;
+        case Node::info:
+            if (k == "last_token_usage") m_slot = Slot::lastUsage, fields.payload.info.lastUsageIsObject = false;
+            break;
+        case Node::limits:
+            if (k == "plan_type") m_slot = Slot::plan, fields.payload.limits.plan.reset();
+            else if (k == "primary") m_slot = Slot::primary, fields.payload.limits.primary = {};
+            else if (k == "secondary") m_slot = Slot::secondary, fields.payload.limits.secondary = {};
+            break;
+        case Node::primary:
+        case Node::secondary:
+            windowKey(m_stack.back() == Node::primary ? fields.payload.limits.primary : fields.payload.limits.secondary, k);
+            break;
+        case Node::other: break;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    enum class Node { root, payload, info, limits, primary, secondary, other };
+    enum class Slot { none, timestamp, payload, type, info, lastUsage, limits, plan, primary, secondary, used, resets, minutes };
+
+    void windowKey(Window& w, const string_t& k) {
+        if (k == "used_percent") m_slot = Slot::used, w.used.reset();
+        else if (k == "resets_at") m_slot = Slot::resets, w.resets.reset();
+        else if (k == "window_minutes") m_slot = Slot::minutes, w.minutes.reset();
+        m_window = &w;
+    }
+    Slot take() { return std::exchange(m_slot, Slot::none); }
+    bool scalar() {
+        if (m_stack.empty()) return false; // not an object
+        take();
+        return true;
+    }
+    bool number(double v) {
+        if (m_stack.empty()) return false;
+        const Slot slot = take();
+        if (!std::isfinite(v) || !m_window) return true;
+        if (slot == Slot::used) m_window->used = v;
+        else if (slot == Slot::resets) m_window->resets = v;
+        else if (slot == Slot::minutes) m_window->minutes = v;
+        return true;
+    }
+    bool pop() {
+        m_stack.pop_back();
+        return true;
+    }
+
+    std::vector<Node> m_stack;
+    Slot m_slot = Slot::none;
+    Window* m_window = nullptr;
+};
 
 } // namespace
 
@@ -147,26 +282,23 @@ std::optional<TimePoint> date(std::string_view s) {
 }
 
 std::optional<CodexLine> codex(std::string_view line) {
-    const json root = parse(line);
-    if (!root.is_object()) return std::nullopt;
-    const json* payload = objectAt(root, "payload");
-    if (!payload) return std::nullopt;
-    const std::string* type = stringAt(*payload, "type");
-    if (!type || *type != "token_count") return std::nullopt;
-    const std::string* stamp = stringAt(root, "timestamp");
-    if (!stamp) return std::nullopt;
-    auto when = date(*stamp);
+    CodexLineSax sax;
+    if (!json::sax_parse(line.begin(), line.end(), &sax) || !sax.rootIsObject) return std::nullopt;
+    const CodexLineSax::Fields& f = sax.fields;
+    if (!f.payload.isObject) return std::nullopt;
+    if (!f.payload.type || *f.payload.type != "token_count") return std::nullopt;
+    if (!f.timestamp) return std::nullopt;
+    auto when = date(*f.timestamp);
     if (!when) return std::nullopt;
 
     CodexLine result;
-    if (const json* info = objectAt(*payload, "info"); info && objectAt(*info, "last_token_usage"))
-        result.entry = UsageEntry{*when};
-    if (const json* limits = objectAt(*payload, "rate_limits")) {
+    if (f.payload.info.isObject && f.payload.info.lastUsageIsObject) result.entry = UsageEntry{*when};
+    if (f.payload.limits.isObject) {
         CodexLimits l;
         l.date = *when;
-        if (const std::string* plan = stringAt(*limits, "plan_type")) l.plan = *plan;
-        l.primary = codexWindow(*limits, "primary");
-        l.secondary = codexWindow(*limits, "secondary");
+        l.plan = f.payload.limits.plan;
+        l.primary = f.payload.limits.primary.window();
+        l.secondary = f.payload.limits.secondary.window();
         result.limits = std::move(l);
     }
     return result;
