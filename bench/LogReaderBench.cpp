@@ -45,9 +45,9 @@ std::string iso(std::chrono::system_clock::time_point t) {
     const std::chrono::year_month_day ymd{days};
     const std::chrono::hh_mm_ss hms{ms - days};
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), long(hms.hours().count()), long(hms.minutes().count()),
-                  long(hms.seconds().count()), long(hms.subseconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), long(hms.hours().count()),
+                  long(hms.minutes().count()), long(hms.seconds().count()), long(hms.subseconds().count()));
     return buf;
 }
 
@@ -58,8 +58,9 @@ public:
     explicit Generator(unsigned seed) : m_rng(seed) {}
 
     std::string text(std::size_t n) {
-        static const char* words[] = {"const", "return", "value", "the", "file", "error", "build", "test", "function",
-                                      "int", "std::string", "if", "else", "for", "auto", "path", "line", "json"};
+        static const char* words[] = {"const", "return", "value",    "the",  "file",        "error",
+                                      "build", "test",   "function", "int",  "std::string", "if",
+                                      "else",  "for",    "auto",     "path", "line",        "json"};
         std::string s;
         while (s.size() < n) {
             s += words[m_rng() % 18];
@@ -77,26 +78,34 @@ public:
             out << line << '\n';
             written += line.size() + 1;
         };
-        put(R"({"timestamp":")" + stamp() + R"(","type":"session_meta","payload":{"id":"0199","cwd":"/home/u/src","originator":"codex_cli_rs","cli_version":"0.46.0","instructions":")" +
+        put(R"({"timestamp":")" + stamp() +
+            R"(","type":"session_meta","payload":{"id":"0199","cwd":"/home/u/src","originator":"codex_cli_rs","cli_version":"0.46.0","instructions":")" +
             text(between(800, 3000)) + R"("}})");
         while (written < bytes) {
-            put(R"({"timestamp":")" + stamp() + R"(","type":"response_item","payload":{"type":"message","role":"user","content":[{"type":"input_text","text":")" +
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"response_item","payload":{"type":"message","role":"user","content":[{"type":"input_text","text":")" +
                 text(between(80, 1500)) + R"("}]}})");
-            put(R"({"timestamp":")" + stamp() + R"(","type":"turn_context","payload":{"cwd":"/home/u/src","approval_policy":"on-request","sandbox_policy":{"mode":"workspace-write"},"model":"gpt-5-codex","effort":"medium","summary":"auto"}})");
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"turn_context","payload":{"cwd":"/home/u/src","approval_policy":"on-request","sandbox_policy":{"mode":"workspace-write"},"model":"gpt-5-codex","effort":"medium","summary":"auto"}})");
             const std::size_t calls = between(2, 9);
             for (std::size_t c = 0; c < calls && written < bytes; ++c) {
-                put(R"({"timestamp":")" + stamp() + R"(","type":"response_item","payload":{"type":"reasoning","summary":[],"encrypted_content":")" +
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"reasoning","summary":[],"encrypted_content":")" +
                     std::string(between(600, 4000), 'Q') + R"("}})");
-                put(R"({"timestamp":")" + stamp() + R"(","type":"event_msg","payload":{"type":"agent_reasoning","text":")" +
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"event_msg","payload":{"type":"agent_reasoning","text":")" +
                     text(between(100, 600)) + R"("}})");
-                put(R"({"timestamp":")" + stamp() + R"(","type":"response_item","payload":{"type":"function_call","name":"shell","arguments":"{\"command\":[\"bash\",\"-lc\",\")" +
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"function_call","name":"shell","arguments":"{\"command\":[\"bash\",\"-lc\",\")" +
                     text(between(30, 300)) + R"(\"]}","call_id":"call_1"}})");
-                put(R"({"timestamp":")" + stamp() + R"(","type":"response_item","payload":{"type":"function_call_output","call_id":"call_1","output":"{\"output\":\")" +
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"function_call_output","call_id":"call_1","output":"{\"output\":\")" +
                     text(between(200, 24000)) + R"(\",\"metadata\":{\"exit_code\":0}}"}})");
                 tokenCount(put);
                 ++markerLines;
             }
-            put(R"({"timestamp":")" + stamp() + R"(","type":"event_msg","payload":{"type":"agent_message","message":")" +
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"event_msg","payload":{"type":"agent_message","message":")" +
                 text(between(100, 2000)) + R"("}})");
             tokenCount(put);
             ++markerLines;
@@ -104,11 +113,12 @@ public:
     }
 
 private:
-    template <class Put>
-    void tokenCount(Put& put) {
+    template <class Put> void tokenCount(Put& put) {
         const double used = double(m_rng() % 1000) / 10.0;
-        put(R"({"timestamp":")" + stamp() + R"(","type":"event_msg","payload":{"type":"token_count","info":{"total_token_usage":{"input_tokens":812345,"cached_input_tokens":700000,"output_tokens":12345,"reasoning_output_tokens":5000,"total_tokens":824690},"last_token_usage":{"input_tokens":24000,"cached_input_tokens":23000,"output_tokens":300,"reasoning_output_tokens":128,"total_tokens":24300},"model_context_window":272000},"rate_limits":{"primary":{"used_percent":)" +
-            std::to_string(used) + R"(,"window_minutes":300,"resets_at":1772460000},"secondary":{"used_percent":12.0,"window_minutes":10080,"resets_at":1772900000},"plan_type":"plus"}}})");
+        put(R"({"timestamp":")" + stamp() +
+            R"(","type":"event_msg","payload":{"type":"token_count","info":{"total_token_usage":{"input_tokens":812345,"cached_input_tokens":700000,"output_tokens":12345,"reasoning_output_tokens":5000,"total_tokens":824690},"last_token_usage":{"input_tokens":24000,"cached_input_tokens":23000,"output_tokens":300,"reasoning_output_tokens":128,"total_tokens":24300},"model_context_window":272000},"rate_limits":{"primary":{"used_percent":)" +
+            std::to_string(used) +
+            R"(,"window_minutes":300,"resets_at":1772460000},"secondary":{"used_percent":12.0,"window_minutes":10080,"resets_at":1772900000},"plan_type":"plus"}}})");
     }
     std::string stamp() {
         m_t += std::chrono::milliseconds(between(5, 4000));
@@ -137,7 +147,8 @@ std::string tempDir(const char* name) {
     if (!::mkdtemp(tmpl.data())) std::abort();
     if (cleanup().empty())
         std::atexit([] {
-            for (auto& d : cleanup()) fs::remove_all(d);
+            for (auto& d : cleanup())
+                fs::remove_all(d);
         });
     cleanup().push_back(tmpl);
     return tmpl;
@@ -174,7 +185,8 @@ double run(const std::vector<std::string>& argv, std::size_t& lines) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const auto start = Clock::now();
     pid_t pid;
@@ -187,7 +199,8 @@ double run(const std::vector<std::string>& argv, std::size_t& lines) {
     lines = 0;
     std::vector<char> buf(1 << 20);
     for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;)
-        for (ssize_t i = 0; i < n; ++i) lines += buf[std::size_t(i)] == '\n';
+        for (ssize_t i = 0; i < n; ++i)
+            lines += buf[std::size_t(i)] == '\n';
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -212,8 +225,14 @@ void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
         readerLines = reader.lastPass().linesHandled;
         limitsFound = usage && usage->limits;
     }
-    std::vector<std::string> rg = {"rg", "-j1", "--no-config", "--no-ignore", "--no-filename", "--no-line-number",
-                                   "--fixed-strings", "token_count"};
+    std::vector<std::string> rg = {"rg",
+                                   "-j1",
+                                   "--no-config",
+                                   "--no-ignore",
+                                   "--no-filename",
+                                   "--no-line-number",
+                                   "--fixed-strings",
+                                   "token_count"};
     std::vector<std::string> jq = {"jq", "-c", R"(select(.payload.type == "token_count"))"};
     for (auto& f : c.files) {
         rg.push_back(f);
@@ -235,7 +254,8 @@ void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
     state.counters["x_rg"] = rgSeconds > 0 ? rgSeconds / readerSeconds : 0;
     state.counters["x_jq"] = jqSeconds > 0 ? jqSeconds / readerSeconds : 0;
     if (!limitsFound || readerLines != c.markerLines) state.SkipWithError("the reader missed lines");
-    if (rgSeconds < 0 || jqSeconds < 0) state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
+    if (rgSeconds < 0 || jqSeconds < 0)
+        state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
 }
 BENCHMARK(BM_ColdReadAgainstRgAndJq)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -257,7 +277,8 @@ void BM_RereadNoGrowth1000Files(benchmark::State& state) {
     SystemClock clock;
     vanto::LogReader reader(clock);
     reader.read();
-    for (auto _ : state) benchmark::DoNotOptimize(reader.read());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read());
     state.counters["files_opened"] = double(reader.lastPass().filesOpened);
     state.counters["bytes_read"] = double(reader.lastPass().bytesRead);
 }

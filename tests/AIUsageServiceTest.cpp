@@ -20,8 +20,12 @@ namespace {
 
 constexpr const char* kLimits = R"({"five_hour":{"utilization":12},"seven_day":{"utilization":40}})";
 
-ClaudeAccount account(const std::string& id, ClaudeLimitsState state) { return {id, id, "/f/" + id, state}; }
-ClaudeLimitsState ok(double used) { return ClaudeLimitsState::ok({RateWindow{used, 300, {}}, {}, {}}, "pro"); }
+ClaudeAccount account(const std::string& id, ClaudeLimitsState state) {
+    return {id, id, "/f/" + id, state};
+}
+ClaudeLimitsState ok(double used) {
+    return ClaudeLimitsState::ok({RateWindow{used, 300, {}}, {}, {}}, "pro");
+}
 
 class AIUsageServiceTest : public ::testing::Test {
 protected:
@@ -29,9 +33,11 @@ protected:
         ::setenv("CODEX_HOME", (home + "/.codex").c_str(), 1);
         // The default sign-in place, signed in with a token good for an hour.
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            (queue.now() + std::chrono::hours(1)).time_since_epoch()).count();
+                            (queue.now() + std::chrono::hours(1)).time_since_epoch())
+                            .count();
         credentials.items["Claude Code-credentials"] = {
-            "me", R"({"claudeAiOauth":{"accessToken":"t","refreshToken":"r","expiresAt":)" + std::to_string(ms) + "}}"};
+            "me", R"({"claudeAiOauth":{"accessToken":"t","refreshToken":"r","expiresAt":)" +
+                      std::to_string(ms) + "}}"};
         http.handler = [this](const HttpRequest&) { return answer; };
     }
     std::size_t fetches() const { return http.requests.size(); }
@@ -63,7 +69,8 @@ TEST_F(AIUsageServiceTest, AFetchPublishesInOrder) {
     std::vector<std::string> events;
     auto a = ai.fetchingLimits.changes([&](bool v) { events.push_back(v ? "fetching" : "fetched"); });
     auto b = ai.checkedClaude.changes([&](bool) { events.push_back("checked"); });
-    auto c = ai.claudeAccounts.changes([&](const auto& list) { events.push_back("accounts " + std::to_string(list.size())); });
+    auto c = ai.claudeAccounts.changes(
+        [&](const auto& list) { events.push_back("accounts " + std::to_string(list.size())); });
     queue.holdBackground = true;
     ai.refreshLimits(true);
     EXPECT_TRUE(ai.fetchingLimits());
@@ -114,7 +121,8 @@ TEST_F(AIUsageServiceTest, APassingFailureKeepsTheLimitsOnScreen) {
     queue.runUntilIdle();
     EXPECT_EQ(ai.claudeAccounts(), good);
     answer = HttpResponse{401, ""};
-    credentials.items["Claude Code-credentials"].secret = R"({"claudeAiOauth":{"accessToken":"t","expiresAt":9e12}})";
+    credentials.items["Claude Code-credentials"].secret =
+        R"({"claudeAiOauth":{"accessToken":"t","expiresAt":9e12}})";
     ai.refreshLimits(true);
     queue.runUntilIdle();
     EXPECT_EQ(ai.claudeAccounts()[0].state.kind, Kind::signedOut) << "signing out shows at once";
@@ -131,17 +139,26 @@ TEST_F(AIUsageServiceTest, MergeTable) {
         std::vector<ClaudeAccount> current, fetched, want;
     } cases[] = {
         {"failed keeps ok", {account("a", ok(10))}, {account("a", failed)}, {account("a", ok(10))}},
-        {"expired replaces ok", {account("a", ok(10))}, {account("a", ClaudeLimitsState::expired())},
+        {"expired replaces ok",
+         {account("a", ok(10))},
+         {account("a", ClaudeLimitsState::expired())},
          {account("a", ClaudeLimitsState::expired())}},
-        {"signed out replaces ok", {account("a", ok(10))}, {account("a", ClaudeLimitsState::signedOut())},
+        {"signed out replaces ok",
+         {account("a", ok(10))},
+         {account("a", ClaudeLimitsState::signedOut())},
          {account("a", ClaudeLimitsState::signedOut())}},
         {"failed over failed", {account("a", failed)}, {account("a", failed)}, {account("a", failed)}},
-        {"missing is dropped, fetched order kept", {account("a", ok(1)), account("b", ok(2))},
-         {account("c", ok(3)), account("b", failed)}, {account("c", ok(3)), account("b", ok(2))}},
-        {"the first current account of an id counts", {account("a", failed), account("a", ok(5))},
-         {account("a", failed)}, {account("a", failed)}},
+        {"missing is dropped, fetched order kept",
+         {account("a", ok(1)), account("b", ok(2))},
+         {account("c", ok(3)), account("b", failed)},
+         {account("c", ok(3)), account("b", ok(2))}},
+        {"the first current account of an id counts",
+         {account("a", failed), account("a", ok(5))},
+         {account("a", failed)},
+         {account("a", failed)}},
     };
-    for (const auto& c : cases) EXPECT_EQ(AIUsageService::merge(c.current, c.fetched), c.want) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(AIUsageService::merge(c.current, c.fetched), c.want) << c.name;
 }
 
 TEST_F(AIUsageServiceTest, HiddenAccountsLeaveTheShownListAtOnce) {
@@ -235,20 +252,18 @@ TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     AppModel app{queue, prefs, ports};
     app.start();
     queue.advance(Seconds(600));
-    EXPECT_FALSE(app.ai.isWatching());
-    EXPECT_FALSE(app.ai.checkedClaude());
+    EXPECT_FALSE(app.ai->isWatching());
+    EXPECT_FALSE(app.ai->checkedClaude());
     EXPECT_EQ(credentials.reads, 0);
     // The card's refresh reaches the ports it was given.
-    credentials.items["Claude Code-credentials"] = {"me", R"({"claudeAiOauth":{"accessToken":"t","expiresAt":9e12}})"};
+    credentials.items["Claude Code-credentials"] = {
+        "me", R"({"claudeAiOauth":{"accessToken":"t","expiresAt":9e12}})"};
     http.answers.push_back(HttpResponse{200, kLimits});
-    app.ai.refreshLimits(true);
+    app.ai->refreshLimits(true);
     queue.runUntilIdle();
     EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_TRUE(app.ai.checkedClaude());
+    EXPECT_TRUE(app.ai->checkedClaude());
 
-    // Without ports the store stays inert but answers.
     AppModel bare{queue, prefs};
-    bare.ai.refreshLimits(true);
-    queue.runUntilIdle();
-    EXPECT_TRUE(bare.ai.checkedClaude());
+    EXPECT_FALSE(bare.ai) << "not made without its ports";
 }

@@ -10,8 +10,8 @@
 #include "LoopbackHttpServer.h"
 #include "Platform/Linux/CredentialFile.h"
 #include "Platform/Linux/HttpCurl.h"
-#include "Support/Log.h"
 #include "ScopedHome.h"
+#include "Support/Log.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
 
@@ -54,15 +54,19 @@ protected:
         Log::setSink(m_oldSink);
         // Whatever happened, no secret of any scenario may be in the log.
         for (const auto& line : logLines)
-            for (const auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            for (const auto& secret : secrets)
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 
     std::string credentialsFile() const { return CredentialFile::fileIn(home + "/.claude"); }
     // A sign-in whose access token expires some seconds from now.
     std::string signIn(const std::string& token, double expiresIn, const std::string& refresh = "") {
-        const double ms =
-            std::chrono::duration<double, std::milli>(clock.now().time_since_epoch()).count() + expiresIn * 1000;
-        json oauth = {{"accessToken", token}, {"expiresAt", ms}, {"subscriptionType", "max"}, {"scopes", {"user:inference"}}};
+        const double ms = std::chrono::duration<double, std::milli>(clock.now().time_since_epoch()).count() +
+                          expiresIn * 1000;
+        json oauth = {{"accessToken", token},
+                      {"expiresAt", ms},
+                      {"subscriptionType", "max"},
+                      {"scopes", {"user:inference"}}};
         if (!refresh.empty()) oauth["refreshToken"] = refresh;
         const std::string text = json{{"claudeAiOauth", oauth}, {"keptBeside", {{"x", 1}}}}.dump();
         writeFile(credentialsFile(), text);
@@ -71,7 +75,8 @@ protected:
         return text;
     }
     std::vector<ClaudeAccount> fetch(Server& server) {
-        ClaudeEndpoints endpoints{server.url("/v1/oauth/token"), server.url("/api/oauth/usage"), "client-under-test"};
+        ClaudeEndpoints endpoints{server.url("/v1/oauth/token"), server.url("/api/oauth/usage"),
+                                  "client-under-test"};
         return fetcher.fetchAll(endpoints);
     }
 
@@ -122,11 +127,15 @@ TEST_F(ClaudeLoopback, ExpiringSignInIsRenewedWithBothWriteBacksInOrder) {
             fileAtRequest = readFile(credentialsFile());
             inodeAtRequest = inode(credentialsFile());
             const json body = json::parse(r.body);
-            if (r.headers.at("content-type") != "application/json" || body["refresh_token"] != "refresh-old-2" ||
-                body["client_id"] != "client-under-test" || body["grant_type"] != "refresh_token")
+            if (r.headers.at("content-type") != "application/json" ||
+                body["refresh_token"] != "refresh-old-2" || body["client_id"] != "client-under-test" ||
+                body["grant_type"] != "refresh_token")
                 return Server::Reply{400, "bad request", {}, 0};
-            return Server::Reply{200, R"({"access_token":"access-new-2","refresh_token":"refresh-new-2","expires_in":28800})",
-                                 {}, 0};
+            return Server::Reply{
+                200,
+                R"({"access_token":"access-new-2","refresh_token":"refresh-new-2","expires_in":28800})",
+                {},
+                0};
         }
         if (r.method == "GET" && bearer(r) == "access-new-2") return Server::Reply{200, kLimits, {}, 0};
         return Server::Reply{401, "", {}, 0};
@@ -194,7 +203,8 @@ TEST_F(ClaudeLoopback, WriteBackRefusedWhenTheToolChangedTheSignInMeanwhile) {
     Server server([&](const Server::Request& r) {
         // Each usage request is refused, and meanwhile the tool writes a sign-in of its own.
         if (r.method == "GET") {
-            theirs = signIn("access-5-" + std::to_string(r.body.size() + theirs.size()), 3600, "refresh-tool-" + std::to_string(theirs.size()));
+            theirs = signIn("access-5-" + std::to_string(r.body.size() + theirs.size()), 3600,
+                            "refresh-tool-" + std::to_string(theirs.size()));
             return Server::Reply{401, "", {}, 0};
         }
         return Server::Reply{200, R"({"access_token":"never","expires_in":100})", {}, 0};
@@ -202,6 +212,7 @@ TEST_F(ClaudeLoopback, WriteBackRefusedWhenTheToolChangedTheSignInMeanwhile) {
     auto accounts = fetch(server);
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(accounts[0].state.kind, Kind::expired);
-    for (const auto& r : server.requests()) EXPECT_NE(r.method, "POST") << "no renewal over the tool's newer sign-in";
+    for (const auto& r : server.requests())
+        EXPECT_NE(r.method, "POST") << "no renewal over the tool's newer sign-in";
     EXPECT_EQ(readFile(credentialsFile()), theirs) << "the tool's sign-in stays";
 }

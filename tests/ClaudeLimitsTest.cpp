@@ -27,7 +27,8 @@ TEST(ClaudeSignInPlaces, Table) {
          {"/home/u/.claude-work/projects"},
          {defaultPlace,
           {"/home/u/.claude-work", "Claude Code-credentials-9fa37e90", "/home/u/.claude-work/.claude.json"}}},
-        {"one folder reached twice is one place", {"/home/u/.claude/projects", "/home/u/./.claude/projects/"},
+        {"one folder reached twice is one place",
+         {"/home/u/.claude/projects", "/home/u/./.claude/projects/"},
          {defaultPlace}},
         {"sorted by path",
          {"/srv/z/projects", "/etc/a/projects"},
@@ -35,7 +36,8 @@ TEST(ClaudeSignInPlaces, Table) {
           defaultPlace,
           {"/srv/z", "Claude Code-credentials-d20c003e", "/srv/z/.claude.json"}}},
     };
-    for (auto& c : cases) EXPECT_EQ(ClaudeLimitsFetcher::places(c.roots, home), c.want) << c.name;
+    for (auto& c : cases)
+        EXPECT_EQ(ClaudeLimitsFetcher::places(c.roots, home), c.want) << c.name;
 }
 
 namespace {
@@ -48,16 +50,21 @@ struct Fixture {
     FakeCredentialStore store;
     FakeHttp http;
     ClaudeLimitsFetcher fetcher{store, http, clock};
-    ClaudeEndpoints endpoints{"https://auth.test/v1/oauth/token", "https://api.test/api/oauth/usage", "client-1"};
+    ClaudeEndpoints endpoints{"https://auth.test/v1/oauth/token", "https://api.test/api/oauth/usage",
+                              "client-1"};
     std::string home = makeTempDir("claude");
 
     double nowMs() const {
         return std::chrono::duration<double, std::milli>(clock.now().time_since_epoch()).count();
     }
     // A secret that expires some seconds from now, with extra keys the tool keeps.
-    std::string secret(const std::string& token, double expiresIn, bool refresh = true, bool loginEnded = false) {
-        json o = {{"accessToken", token}, {"expiresAt", nowMs() + expiresIn * 1000}, {"subscriptionType", "max"},
-                  {"scopes", {"user:inference", "user:profile"}}, {"toolPrivate", 7}};
+    std::string secret(const std::string& token, double expiresIn, bool refresh = true,
+                       bool loginEnded = false) {
+        json o = {{"accessToken", token},
+                  {"expiresAt", nowMs() + expiresIn * 1000},
+                  {"subscriptionType", "max"},
+                  {"scopes", {"user:inference", "user:profile"}},
+                  {"toolPrivate", 7}};
         if (refresh) o["refreshToken"] = "refresh-" + token;
         if (loginEnded) o["loginEnded"] = false;
         return json{{"claudeAiOauth", o}, {"mcpOAuth", {{"k", "v"}}}}.dump();
@@ -67,7 +74,9 @@ struct Fixture {
         if (email) writeFile(p.configFile, json{{"oauthAccount", {{"emailAddress", *email}}}}.dump());
         return p;
     }
-    void sign(const Place& p, const std::string& secretText) { store.items[p.service] = {"user", secretText}; }
+    void sign(const Place& p, const std::string& secretText) {
+        store.items[p.service] = {"user", secretText};
+    }
 
     // Answers usage requests by token, and token requests with a fresh token.
     void serve(std::map<std::string, HttpResponse> usageByToken, std::optional<HttpResponse> tokenAnswer) {
@@ -83,7 +92,8 @@ struct Fixture {
     }
     int posts() const {
         int n = 0;
-        for (auto& r : http.requests) n += r.method == "POST";
+        for (auto& r : http.requests)
+            n += r.method == "POST";
         return n;
     }
     std::vector<std::string> usageTokens() const {
@@ -95,8 +105,11 @@ struct Fixture {
 };
 
 HttpResponse renewed(const std::string& token, double expiresIn = 28800) {
-    return {200, json{{"access_token", token}, {"expires_in", expiresIn}, {"refresh_token", "refresh-" + token},
-                      {"refresh_token_expires_in", 2592000}, {"scope", "user:inference  user:profile"}}
+    return {200, json{{"access_token", token},
+                      {"expires_in", expiresIn},
+                      {"refresh_token", "refresh-" + token},
+                      {"refresh_token_expires_in", 2592000},
+                      {"scope", "user:inference  user:profile"}}
                      .dump()};
 }
 
@@ -121,8 +134,10 @@ TEST(ClaudeLimitsFetcher, ValidTokenAsksForTheLimitsWithTheSignIn) {
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.url, f.endpoints.usageURL);
     EXPECT_EQ(r.timeout.count(), 15);
-    EXPECT_EQ(r.headers, (std::vector<std::pair<std::string, std::string>>{
-                             {"Authorization", "Bearer tok"}, {"anthropic-beta", "oauth-2025-04-20"}, {"User-Agent", "Tessaryl"}}));
+    EXPECT_EQ(r.headers,
+              (std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer tok"},
+                                                                {"anthropic-beta", "oauth-2025-04-20"},
+                                                                {"User-Agent", "Tessaryl"}}));
     EXPECT_TRUE(f.store.writes.empty());
 }
 
@@ -157,7 +172,8 @@ TEST(ClaudeLimitsFetcher, NamesWithoutAnAddressOrAtSign) {
     auto noAt = f.place("b", "localonly");
     auto onlyAt = f.place("c", "@");
     auto unsigned_ = f.place("d", "d@example.com");
-    for (auto* p : {&noFile, &noAt, &onlyAt}) f.sign(*p, f.secret("tok", 3600));
+    for (auto* p : {&noFile, &noAt, &onlyAt})
+        f.sign(*p, f.secret("tok", 3600));
     f.serve({{"tok", {200, kLimits}}}, std::nullopt);
     auto accounts = f.fetcher.fetchAll(f.endpoints, {noFile, noAt, onlyAt, unsigned_});
     ASSERT_EQ(accounts.size(), 3u); // a place without a readable secret is left out
@@ -202,8 +218,10 @@ TEST(ClaudeLimitsFetcher, AboutToExpireRenewsFirstWritingBackTwice) {
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.url, f.endpoints.tokenURL);
     EXPECT_EQ(post.timeout.count(), 20);
-    EXPECT_EQ(json::parse(post.body), (json{{"grant_type", "refresh_token"}, {"refresh_token", "refresh-old"},
-                                            {"client_id", "client-1"}, {"scope", "user:inference user:profile"}}));
+    EXPECT_EQ(json::parse(post.body), (json{{"grant_type", "refresh_token"},
+                                            {"refresh_token", "refresh-old"},
+                                            {"client_id", "client-1"},
+                                            {"scope", "user:inference user:profile"}}));
     EXPECT_EQ(f.usageTokens(), std::vector<std::string>{"new"});
 
     // First the stored secret unchanged, just before the request; then the renewed one.

@@ -49,7 +49,8 @@ TEST(CredentialFile, WritesAtomicallyForTheUserAlone) {
     struct stat after {};
     ::stat(file.c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino) << "replaced by rename, never rewritten in place";
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "no temporary left";
 
     EXPECT_FALSE(store.setSecret({"s", folder + "/missing"}, "me", "x"));
     EXPECT_FALSE(fs::exists(folder + "/missing"));

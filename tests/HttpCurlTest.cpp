@@ -14,7 +14,9 @@ namespace {
 struct LogCapture {
     std::vector<std::string> lines;
     Log::Sink old;
-    LogCapture() { old = Log::setSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture() {
+        old = Log::setSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { Log::setSink(old); }
 };
 } // namespace
@@ -60,15 +62,16 @@ TEST(HttpCurl, RefusesEverythingButHttpsUnlessLoopbackIsAllowedExplicitly) {
     LogCapture log;
     HttpCurl production;
     HttpRequest r;
-    for (const std::string& url : {server.url("/"), std::string("ftp://127.0.0.1/x"), std::string("file:///etc/passwd"),
-                                  std::string("not a url")}) {
+    for (const std::string& url : {server.url("/"), std::string("ftp://127.0.0.1/x"),
+                                   std::string("file:///etc/passwd"), std::string("not a url")}) {
         r.url = url;
         EXPECT_FALSE(production.send(r)) << url;
     }
     // The test allowance covers the loopback address only, never plain http elsewhere.
     HttpCurl testing({.allowLoopbackHttp = true});
-    for (const std::string& url : {std::string("http://localhost.example:1/"), std::string("http://10.0.0.1:1/"),
-                                  "http://127.0.0.1.nip.io:" + std::to_string(server.port()) + "/"}) {
+    for (const std::string& url :
+         {std::string("http://localhost.example:1/"), std::string("http://10.0.0.1:1/"),
+          "http://127.0.0.1.nip.io:" + std::to_string(server.port()) + "/"}) {
         r.url = url;
         EXPECT_FALSE(testing.send(r)) << url;
     }

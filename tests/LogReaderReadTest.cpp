@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "Core/UsageParsing.h"
@@ -24,9 +24,9 @@ std::string iso(TP t) {
     const year_month_day ymd{days};
     const hh_mm_ss hms{secs - days};
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), long(hms.hours().count()), long(hms.minutes().count()),
-                  long(hms.seconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), long(hms.hours().count()),
+                  long(hms.minutes().count()), long(hms.seconds().count()));
     return buf;
 }
 
@@ -170,8 +170,10 @@ TEST_F(LogReaderPass, NewestLimitsByTheirLineDate) {
 }
 
 TEST_F(LogReaderPass, MarkerInsideAnotherEventIsParsedAndRejected) {
-    append(log(), R"({"timestamp":"2026-03-02T08:00:00Z","payload":{"type":"agent_message","message":"token_count"}})"
-                  "\n");
+    append(
+        log(),
+        R"({"timestamp":"2026-03-02T08:00:00Z","payload":{"type":"agent_message","message":"token_count"}})"
+        "\n");
     auto usage = reader.read();
     EXPECT_EQ(reader.lastPass().linesHandled, 1u);
     EXPECT_EQ(*usage, CodexUsage{});

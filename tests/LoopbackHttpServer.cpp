@@ -13,17 +13,24 @@ namespace vanto::test {
 
 namespace {
 std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 void sendAll(int fd, const std::string& s) {
@@ -114,13 +121,15 @@ void LoopbackHttpServer::answer(int fd) {
         const size_t colon = line.find(':');
         if (colon != std::string::npos) {
             std::string value = line.substr(colon + 1);
-            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            while (!value.empty() && value.front() == ' ')
+                value.erase(0, 1);
             req.headers[lower(line.substr(0, colon))] = value;
         }
         at = end + 2;
     }
     size_t length = 0;
-    if (auto it = req.headers.find("content-length"); it != req.headers.end()) length = std::stoul(it->second);
+    if (auto it = req.headers.find("content-length"); it != req.headers.end())
+        length = std::stoul(it->second);
     req.body = data.substr(headerEnd + 4);
     while (req.body.size() < length) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -139,7 +148,8 @@ void LoopbackHttpServer::answer(int fd) {
         ::poll(&p, 1, reply.delayMs);
     }
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
-    for (const auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
+    for (const auto& [k, v] : reply.headers)
+        out += k + ": " + v + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += reply.body;
     sendAll(fd, out);

@@ -11,7 +11,7 @@ namespace vanto {
 
 // One usage limit of a fixed length, as its source reports it.
 struct RateWindow {
-    double usedPercent = 0; // as delivered (normally 0...100); never clamped or rounded here
+    double usedPercent = 0;         // as delivered (normally 0...100); never clamped or rounded here
     std::int64_t windowMinutes = 0; // 300 for five hours, 10080 for a week
     std::optional<std::chrono::system_clock::time_point> resetsAt;
 

@@ -16,7 +16,9 @@ std::int64_t roundedPercent(double used) {
     return static_cast<std::int64_t>(r);
 }
 
-std::int64_t leftPercent(double used) { return std::max<std::int64_t>(0, 100 - roundedPercent(used)); }
+std::int64_t leftPercent(double used) {
+    return std::max<std::int64_t>(0, 100 - roundedPercent(used));
+}
 
 double barFraction(double used) {
     if (!std::isfinite(used)) return 0;

@@ -88,7 +88,6 @@ std::optional<RateWindow> claudeWindow(const json& answer, const char* key, std:
     return window;
 }
 
-
 // Reads a Codex log line without building a document: only the few members the line is judged by
 // are kept, with the rules of a document read (a repeated key counts with its last value; a value
 // of the wrong kind counts as missing). The line parser runs on every marker line of every log, and
@@ -134,10 +133,17 @@ public:
     bool binary(binary_t&) override { return scalar(); }
     bool string(string_t& v) override {
         switch (take()) {
-        case Slot::timestamp: fields.timestamp = v; break;
-        case Slot::type: fields.payload.type = v; break;
-        case Slot::plan: fields.payload.limits.plan = v; break;
-        default: break;
+        case Slot::timestamp:
+            fields.timestamp = v;
+            break;
+        case Slot::type:
+            fields.payload.type = v;
+            break;
+        case Slot::plan:
+            fields.payload.limits.plan = v;
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -149,13 +155,31 @@ public:
         }
         Node node = Node::other;
         switch (take()) {
-        case Slot::payload: fields.payload.isObject = true; node = Node::payload; break;
-        case Slot::info: fields.payload.info.isObject = true; node = Node::info; break;
-        case Slot::lastUsage: fields.payload.info.lastUsageIsObject = true; break;
-        case Slot::limits: fields.payload.limits.isObject = true; node = Node::limits; break;
-        case Slot::primary: fields.payload.limits.primary.isObject = true; node = Node::primary; break;
-        case Slot::secondary: fields.payload.limits.secondary.isObject = true; node = Node::secondary; break;
-        default: break;
+        case Slot::payload:
+            fields.payload.isObject = true;
+            node = Node::payload;
+            break;
+        case Slot::info:
+            fields.payload.info.isObject = true;
+            node = Node::info;
+            break;
+        case Slot::lastUsage:
+            fields.payload.info.lastUsageIsObject = true;
+            break;
+        case Slot::limits:
+            fields.payload.limits.isObject = true;
+            node = Node::limits;
+            break;
+        case Slot::primary:
+            fields.payload.limits.primary.isObject = true;
+            node = Node::primary;
+            break;
+        case Slot::secondary:
+            fields.payload.limits.secondary.isObject = true;
+            node = Node::secondary;
+            break;
+        default:
+            break;
         }
         m_stack.push_back(node);
         return true;
@@ -172,40 +196,71 @@ public:
         m_slot = Slot::none;
         switch (m_stack.back()) {
         case Node::root:
-            if (k == "timestamp") m_slot = Slot::timestamp, fields.timestamp.reset();
-            else if (k == "payload") m_slot = Slot::payload, fields.payload = {};
+            if (k == "timestamp")
+                m_slot = Slot::timestamp, fields.timestamp.reset();
+            else if (k == "payload")
+                m_slot = Slot::payload, fields.payload = {};
             break;
         case Node::payload:
-            if (k == "type") m_slot = Slot::type, fields.payload.type.reset();
-            else if (k == "info") m_slot = Slot::info, fields.payload.info = {};
-            else if (k == "rate_limits") m_slot = Slot::limits, fields.payload.limits = {};
+            if (k == "type")
+                m_slot = Slot::type, fields.payload.type.reset();
+            else if (k == "info")
+                m_slot = Slot::info, fields.payload.info = {};
+            else if (k == "rate_limits")
+                m_slot = Slot::limits, fields.payload.limits = {};
             break;
         case Node::info:
-            if (k == "last_token_usage") m_slot = Slot::lastUsage, fields.payload.info.lastUsageIsObject = false;
+            if (k == "last_token_usage")
+                m_slot = Slot::lastUsage, fields.payload.info.lastUsageIsObject = false;
             break;
         case Node::limits:
-            if (k == "plan_type") m_slot = Slot::plan, fields.payload.limits.plan.reset();
-            else if (k == "primary") m_slot = Slot::primary, fields.payload.limits.primary = {};
-            else if (k == "secondary") m_slot = Slot::secondary, fields.payload.limits.secondary = {};
+            if (k == "plan_type")
+                m_slot = Slot::plan, fields.payload.limits.plan.reset();
+            else if (k == "primary")
+                m_slot = Slot::primary, fields.payload.limits.primary = {};
+            else if (k == "secondary")
+                m_slot = Slot::secondary, fields.payload.limits.secondary = {};
             break;
         case Node::primary:
         case Node::secondary:
-            windowKey(m_stack.back() == Node::primary ? fields.payload.limits.primary : fields.payload.limits.secondary, k);
+            windowKey(m_stack.back() == Node::primary ? fields.payload.limits.primary
+                                                      : fields.payload.limits.secondary,
+                      k);
             break;
-        case Node::other: break;
+        case Node::other:
+            break;
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
 private:
     enum class Node { root, payload, info, limits, primary, secondary, other };
-    enum class Slot { none, timestamp, payload, type, info, lastUsage, limits, plan, primary, secondary, used, resets, minutes };
+    enum class Slot {
+        none,
+        timestamp,
+        payload,
+        type,
+        info,
+        lastUsage,
+        limits,
+        plan,
+        primary,
+        secondary,
+        used,
+        resets,
+        minutes
+    };
 
     void windowKey(Window& w, const string_t& k) {
-        if (k == "used_percent") m_slot = Slot::used, w.used.reset();
-        else if (k == "resets_at") m_slot = Slot::resets, w.resets.reset();
-        else if (k == "window_minutes") m_slot = Slot::minutes, w.minutes.reset();
+        if (k == "used_percent")
+            m_slot = Slot::used, w.used.reset();
+        else if (k == "resets_at")
+            m_slot = Slot::resets, w.resets.reset();
+        else if (k == "window_minutes")
+            m_slot = Slot::minutes, w.minutes.reset();
         m_window = &w;
     }
     Slot take() { return std::exchange(m_slot, Slot::none); }
@@ -218,9 +273,12 @@ private:
         if (m_stack.empty()) return false;
         const Slot slot = take();
         if (!std::isfinite(v) || !m_window) return true;
-        if (slot == Slot::used) m_window->used = v;
-        else if (slot == Slot::resets) m_window->resets = v;
-        else if (slot == Slot::minutes) m_window->minutes = v;
+        if (slot == Slot::used)
+            m_window->used = v;
+        else if (slot == Slot::resets)
+            m_window->resets = v;
+        else if (slot == Slot::minutes)
+            m_window->minutes = v;
         return true;
     }
     bool pop() {
@@ -311,7 +369,8 @@ std::optional<ClaudeLimits> claudeLimits(std::string_view body) {
     limits.fiveHour = claudeWindow(root, "five_hour", 300);
     limits.weekly = claudeWindow(root, "seven_day", 10080);
     if (!limits.fiveHour && !limits.weekly) return std::nullopt;
-    if (auto opus = claudeWindow(root, "seven_day_opus", 10080)) limits.weeklyByModel.push_back({"Opus", *opus});
+    if (auto opus = claudeWindow(root, "seven_day_opus", 10080))
+        limits.weeklyByModel.push_back({"Opus", *opus});
     if (auto sonnet = claudeWindow(root, "seven_day_sonnet", 10080))
         limits.weeklyByModel.push_back({"Sonnet", *sonnet});
     return limits;

@@ -8,7 +8,9 @@ AIUsageService::AIUsageService(MainQueue& queue, Prefs& prefs, CredentialStore& 
     : m_queue(queue), m_prefs(prefs), m_reader(std::make_shared<LogReader>(queue)),
       m_fetcher(std::make_shared<ClaudeLimitsFetcher>(credentials, http, queue)) {}
 
-AIUsageService::~AIUsageService() { m_timer.cancel(); }
+AIUsageService::~AIUsageService() {
+    m_timer.cancel();
+}
 
 bool AIUsageService::toolsFound() {
     if (!LogReader::claudeRoots().empty()) return true;
@@ -64,7 +66,8 @@ void AIUsageService::refreshLimits(bool force) {
     if (!force && m_limitsFetched && m_queue.now() - *m_limitsFetched <= std::chrono::seconds(110)) return;
     fetchingLimits = true;
     // The settings are read here, on the main thread; the fetch gets a copy.
-    const ClaudeEndpoints endpoints{m_prefs.claudeTokenURL(), m_prefs.claudeUsageURL(), m_prefs.claudeClientID()};
+    const ClaudeEndpoints endpoints{m_prefs.claudeTokenURL(), m_prefs.claudeUsageURL(),
+                                    m_prefs.claudeClientID()};
     std::weak_ptr<int> alive = m_lifetime;
     auto fetcher = m_fetcher;
     m_queue.background([this, alive, fetcher, endpoints, &queue = m_queue] {

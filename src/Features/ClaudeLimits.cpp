@@ -53,7 +53,11 @@ std::string sha256Hex(const std::string& text) {
 // One code point from UTF-8; 0 bytes taken when the bytes are not UTF-8.
 std::size_t decode(const unsigned char* p, std::size_t n, char32_t& cp) {
     const unsigned char c = p[0];
-    std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t len = c < 0x80             ? 1
+                      : (c & 0xE0) == 0xC0 ? 2
+                      : (c & 0xF0) == 0xE0 ? 3
+                      : (c & 0xF8) == 0xF0 ? 4
+                                           : 0;
     if (len == 0 || len > n) return 0;
     cp = len == 1 ? c : c & (0xFF >> (len + 1));
     for (std::size_t i = 1; i < len; ++i) {
@@ -97,8 +101,10 @@ std::string lowercased(const std::string& s) {
             continue;
         }
         char32_t lower = cp;
-        if (cp < 0x80) lower = char32_t(std::tolower(int(cp)));
-        else if (utf8) lower = char32_t(towlower_l(wint_t(cp), utf8));
+        if (cp < 0x80)
+            lower = char32_t(std::tolower(int(cp)));
+        else if (utf8)
+            lower = char32_t(towlower_l(wint_t(cp), utf8));
         encode(lower, out);
         p += n;
         left -= n;
@@ -121,7 +127,9 @@ std::vector<std::string> split(const std::string& s, char at) {
     return parts;
 }
 
-json parse(const std::string& text) { return json::parse(text, nullptr, /*allow_exceptions=*/false); }
+json parse(const std::string& text) {
+    return json::parse(text, nullptr, /*allow_exceptions=*/false);
+}
 
 std::optional<double> number(const json& object, const char* key) {
     auto it = object.find(key);
@@ -141,25 +149,30 @@ std::optional<std::int64_t> millisecondsAfter(double nowSeconds, double seconds)
 // Milliseconds since 1970 as a time point; 1970 when out of the clock's range.
 TimePoint fromMilliseconds(double ms) {
     if (!std::isfinite(ms) || !(ms > -9.2e12 && ms < 9.2e12)) return TimePoint{};
-    return TimePoint(std::chrono::duration_cast<SystemClock::duration>(std::chrono::duration<double, std::milli>(ms)));
+    return TimePoint(
+        std::chrono::duration_cast<SystemClock::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-double secondsSince1970(TimePoint t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+double secondsSince1970(TimePoint t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
 
 } // namespace
 
 std::vector<ClaudeLimitsFetcher::Place> ClaudeLimitsFetcher::places() {
     std::vector<std::string> roots;
-    for (const auto& r : LogReader::claudeRoots()) roots.push_back(r.string());
+    for (const auto& r : LogReader::claudeRoots())
+        roots.push_back(r.string());
     return places(roots, LogReader::homeFolder().string());
 }
 
-std::vector<ClaudeLimitsFetcher::Place> ClaudeLimitsFetcher::places(const std::vector<std::string>& projectsFolders,
-                                                                    const std::string& home) {
+std::vector<ClaudeLimitsFetcher::Place>
+ClaudeLimitsFetcher::places(const std::vector<std::string>& projectsFolders, const std::string& home) {
     std::vector<std::string> folders;
     for (const auto& projects : projectsFolders) {
         std::string normal = fs::path(projects).lexically_normal().string();
-        while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+        while (normal.size() > 1 && normal.back() == '/')
+            normal.pop_back();
         folders.push_back(fs::path(normal).parent_path().string());
     }
     const std::string homeClaude = home + "/.claude";
@@ -206,13 +219,17 @@ std::optional<ClaudeLimitsFetcher::Credentials> ClaudeLimitsFetcher::credentials
     Credentials c;
     c.token = token->get<std::string>();
     c.expires = fromMilliseconds(number(*oauth, "expiresAt").value_or(0));
-    if (auto r = oauth->find("refreshToken"); r != oauth->end() && r->is_string() && !r->get<std::string>().empty())
+    if (auto r = oauth->find("refreshToken");
+        r != oauth->end() && r->is_string() && !r->get<std::string>().empty())
         c.refreshToken = r->get<std::string>();
-    if (auto p = oauth->find("subscriptionType"); p != oauth->end() && p->is_string()) c.plan = p->get<std::string>();
+    if (auto p = oauth->find("subscriptionType"); p != oauth->end() && p->is_string())
+        c.plan = p->get<std::string>();
     c.canRenew = c.refreshToken.has_value() && !oauth->contains("loginEnded");
-    if (auto s = oauth->find("scopes"); s != oauth->end() && s->is_array() &&
-                                        std::all_of(s->begin(), s->end(), [](const json& v) { return v.is_string(); }))
-        for (const auto& v : *s) c.scopes.push_back(v.get<std::string>());
+    if (auto s = oauth->find("scopes");
+        s != oauth->end() && s->is_array() &&
+        std::all_of(s->begin(), s->end(), [](const json& v) { return v.is_string(); }))
+        for (const auto& v : *s)
+            c.scopes.push_back(v.get<std::string>());
     c.raw = std::move(*secret);
     return c;
 }
@@ -228,10 +245,13 @@ ClaudeLimitsFetcher::Renewal ClaudeLimitsFetcher::renew(Credentials& held, const
     if (m_store.secret(item) != held.raw) return Renewal::failed;
     if (!m_store.setSecret(item, *account, held.raw)) return Renewal::failed;
 
-    json body = {{"grant_type", "refresh_token"}, {"refresh_token", *held.refreshToken}, {"client_id", endpoints.clientID}};
+    json body = {{"grant_type", "refresh_token"},
+                 {"refresh_token", *held.refreshToken},
+                 {"client_id", endpoints.clientID}};
     if (!held.scopes.empty()) {
         std::string scope;
-        for (const auto& s : held.scopes) scope += (scope.empty() ? "" : " ") + s;
+        for (const auto& s : held.scopes)
+            scope += (scope.empty() ? "" : " ") + s;
         body["scope"] = scope;
     }
     HttpRequest request;
@@ -277,8 +297,9 @@ ClaudeLimitsFetcher::Renewal ClaudeLimitsFetcher::renew(Credentials& held, const
     held.token = oauth["accessToken"].get<std::string>();
     held.expires = fromMilliseconds(double(*expiresAt));
     held.raw = text;
-    held.refreshToken = oauth["refreshToken"].is_string() ? std::optional(oauth["refreshToken"].get<std::string>())
-                                                          : std::nullopt;
+    held.refreshToken = oauth["refreshToken"].is_string()
+                            ? std::optional(oauth["refreshToken"].get<std::string>())
+                            : std::nullopt;
     return Renewal::renewed;
 }
 
@@ -292,10 +313,12 @@ ClaudeLimitsState ClaudeLimitsFetcher::fetch(const Credentials& c, const ClaudeE
     const auto answer = m_http.send(request);
     if (!answer) return ClaudeLimitsState::failed();
     if (answer->status == 200) {
-        if (auto limits = UsageParsing::claudeLimits(answer->body)) return ClaudeLimitsState::ok(*limits, c.plan);
+        if (auto limits = UsageParsing::claudeLimits(answer->body))
+            return ClaudeLimitsState::ok(*limits, c.plan);
         return ClaudeLimitsState::failed();
     }
-    if (answer->status == 401) return c.canRenew ? ClaudeLimitsState::expired() : ClaudeLimitsState::signedOut();
+    if (answer->status == 401)
+        return c.canRenew ? ClaudeLimitsState::expired() : ClaudeLimitsState::signedOut();
     return ClaudeLimitsState::failed();
 }
 
@@ -306,9 +329,13 @@ ClaudeLimitsState ClaudeLimitsFetcher::fetchPlace(const Place& place, Credential
     auto renewNow = [&] {
         renewalTried = true;
         switch (renew(*held, place, endpoints)) {
-        case Renewal::renewed: break; // renew() updated the held credentials
-        case Renewal::signedOut: held->canRenew = false; break;
-        case Renewal::failed: break;
+        case Renewal::renewed:
+            break; // renew() updated the held credentials
+        case Renewal::signedOut:
+            held->canRenew = false;
+            break;
+        case Renewal::failed:
+            break;
         }
     };
     const auto now = m_clock.now();
@@ -355,7 +382,8 @@ std::vector<ClaudeAccount> ClaudeLimitsFetcher::fetchAll(const ClaudeEndpoints& 
             account.id = place.folder;
         }
         account.state = fetchPlace(place, std::move(*held), endpoints);
-        auto same = std::find_if(accounts.begin(), accounts.end(), [&](const ClaudeAccount& a) { return a.id == account.id; });
+        auto same = std::find_if(accounts.begin(), accounts.end(),
+                                 [&](const ClaudeAccount& a) { return a.id == account.id; });
         if (same == accounts.end())
             accounts.push_back(std::move(account));
         else if (account.state.kind == ClaudeLimitsState::Kind::ok)

@@ -16,7 +16,7 @@ namespace vanto {
 struct ClaudeLimitsState {
     enum class Kind { ok, expired, signedOut, failed };
     Kind kind = Kind::failed;
-    ClaudeLimits limits; // only for ok
+    ClaudeLimits limits;             // only for ok
     std::optional<std::string> plan; // only for ok: the sign-in's subscription type
 
     static ClaudeLimitsState ok(ClaudeLimits limits, std::optional<std::string> plan) {
@@ -34,7 +34,7 @@ struct ClaudeLimitsState {
 
 // One Claude Code sign-in found on the machine.
 struct ClaudeAccount {
-    std::string id; // the e-mail address in lower case, or the folder when there is none
+    std::string id;    // the e-mail address in lower case, or the folder when there is none
     std::string label; // the part of the address before "@", or the folder's last component
     std::string folder;
     ClaudeLimitsState state;
@@ -55,7 +55,7 @@ class ClaudeLimitsFetcher {
 public:
     struct Place {
         std::string folder;
-        std::string service; // the item's name in the credential store
+        std::string service;    // the item's name in the credential store
         std::string configFile; // the account file, for the e-mail address
         CredentialItem item() const { return {service, folder}; }
         friend bool operator==(const Place&, const Place&) = default;
@@ -71,7 +71,8 @@ public:
 
     // The sign-in places on this machine, from the Claude Code folders and the home folder.
     static std::vector<Place> places();
-    static std::vector<Place> places(const std::vector<std::string>& projectsFolders, const std::string& home);
+    static std::vector<Place> places(const std::vector<std::string>& projectsFolders,
+                                     const std::string& home);
     // The e-mail address in an account file; nothing for a missing file, bad JSON or no address.
     static std::optional<std::string> email(const std::string& accountFile);
 

@@ -25,7 +25,8 @@ public:
     // The account name the item is stored under; nothing when there is no item.
     virtual std::optional<std::string> account(const CredentialItem& item) = 0;
     // Creates or replaces the item's secret with exactly this text; false on failure.
-    virtual bool setSecret(const CredentialItem& item, const std::string& account, const std::string& value) = 0;
+    virtual bool setSecret(const CredentialItem& item, const std::string& account,
+                           const std::string& value) = 0;
 };
 
 } // namespace vanto

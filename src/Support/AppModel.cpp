@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 
-#include "Platform/Unavailable/UnavailableCredentialStore.h"
-#include "Platform/Unavailable/UnavailableHttp.h"
-
 namespace vanto {
 
 namespace {
@@ -12,23 +9,15 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
-namespace {
-// Stand-ins for ports the composition root did not provide; they live as long as the process, as
-// background work may still hold them.
-CredentialStore& orUnavailable(CredentialStore* store) {
-    static UnavailableCredentialStore none;
-    return store ? *store : none;
-}
-Http& orUnavailable(Http* http) {
-    static UnavailableHttp none;
-    return http ? *http : none;
-}
-} // namespace
-
 AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
-    : ai(queue, prefs, orUnavailable(ports.credentials), orUnavailable(ports.http)), m_queue(queue), m_prefs(prefs) {}
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue(queue), m_prefs(prefs) {
+    if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
+        media = std::make_unique<MediaController>(MediaController::Ports{
+            queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    if (ports.credentials && ports.http) ai = std::make_unique<AIUsageService>(queue, prefs, *ports.credentials, *ports.http);
+}
 
 AppModel::~AppModel() { momentWork.cancel(); }
 
@@ -126,6 +115,10 @@ Live AppModel::liveActivity(const LiveInputs& in, const Prefs& prefs) {
 // One line per service: each reads its own published state.
 AppModel::LiveInputs AppModel::liveInputs() const {
     LiveInputs in;
+    if (media) {
+        in.mediaPlaying = media->isPlaying();
+        in.trackKnown = media->track().has_value();
+    }
     return in;
 }
 
@@ -153,12 +146,20 @@ void AppModel::start() {
 
 // Each service's callbacks hold the model weakly and call the matching handle...() above, in the
 // services' creation order: media, battery, volume, brightness, calendar, timer, reminders.
-void AppModel::installCallbacks() {}
+void AppModel::installCallbacks() {
+    std::weak_ptr<int> alive = m_lifetime;
+    if (media)
+        media->onTrackChange = [this, alive](const Track& t) {
+            if (alive.lock()) handleTrackChange(t);
+        };
+}
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
 // keep-awake; reminders when the home row holds the tasks card or taskAlerts is on. The mirror and
 // the AI usage store are started by their views.
-void AppModel::startServices() {}
+void AppModel::startServices() {
+    if (media) media->start();
+}
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
 // the turn after the start. The track is no input: a track change alone changes no activity.
@@ -169,6 +170,7 @@ void AppModel::subscribeLiveInputs() {
     m_cancellables += m_prefs.batteryPercentBeside.sink(recompute);
     m_cancellables += m_prefs.awakeBeside.sink(recompute);
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
+    if (media) m_cancellables += media->isPlaying.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.

@@ -7,6 +7,8 @@
 
 #include "Features/BatteryState.h"
 #include "Features/AIUsageService.h"
+#include "Features/MediaController.h"
+#include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
 #include "Features/TaskItem.h"
@@ -27,8 +29,21 @@ public:
     // The platform facilities the services are made with, one member per port; the composition
     // root fills it, tests hand in fakes.
     struct Ports {
-        CredentialStore* credentials = nullptr; // the AI tool's sign-ins; none found without it
-        Http* http = nullptr; // web requests; none answered without it
+        // Now playing.
+        struct Media {
+            ProcessLauncher* processes = nullptr;
+            Applications* applications = nullptr;
+            ImageCodec* images = nullptr;
+            PlayerScripting* players = nullptr;
+            SleepEvents* sleep = nullptr;
+            std::optional<MediaController::AdapterPaths> adapter;
+        };
+        std::optional<Media> media;
+        // The camera mirror.
+        Camera* camera = nullptr;
+        // AI usage: the AI tool's sign-ins and web requests.
+        CredentialStore* credentials = nullptr;
+        Http* http = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -43,7 +58,10 @@ public:
     static void setShared(AppModel* model);
 
     // ---- Services, in creation order (each lands with its own member here). ----
-    AIUsageService ai;
+    // A service whose ports were not handed in (tests of other parts) is not created.
+    std::unique_ptr<MediaController> media;
+    std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<AIUsageService> ai;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};

@@ -37,7 +37,8 @@ public:
         if (it == items.end() || it->second.account.empty()) return std::nullopt;
         return it->second.account;
     }
-    bool setSecret(const CredentialItem& item, const std::string& account, const std::string& value) override {
+    bool setSecret(const CredentialItem& item, const std::string& account,
+                   const std::string& value) override {
         writes.push_back({item.service, account, value});
         if (failWrites) return false;
         items[item.service] = {account, value};

@@ -71,7 +71,9 @@ HttpCurl::HttpCurl() : HttpCurl(Options{}) {}
 
 HttpCurl::HttpCurl(Options options) : m_options(options), m_ready(globalInit()) {}
 
-bool HttpCurl::available() const { return m_ready; }
+bool HttpCurl::available() const {
+    return m_ready;
+}
 
 std::optional<HttpResponse> HttpCurl::send(const HttpRequest& request) {
     if (!m_ready) return std::nullopt;
@@ -103,7 +105,8 @@ std::optional<HttpResponse> HttpCurl::send(const HttpRequest& request) {
             headers.reset(next);
         }
     };
-    for (const auto& [name, value] : request.headers) addHeader(name + ": " + value);
+    for (const auto& [name, value] : request.headers)
+        addHeader(name + ": " + value);
     addHeader("Expect:");
 
     Answer answer;
