@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +14,8 @@
 
 using namespace vanto;
 using vanto::test::LoopbackHttpServer;
+
+extern char** environ;
 
 namespace {
 struct LogCapture {
@@ -124,4 +131,41 @@ TEST(HttpCurl, HttpsToAServerWithoutTrustedTlsGivesNoAnswer) {
     r.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/";
     r.timeout = Seconds(5);
     EXPECT_FALSE(http.send(r));
+}
+
+TEST(HttpCurl, VerifiesTheServersCertificate) {
+    // A real TLS server whose self-signed certificate names 127.0.0.1 correctly but is trusted by
+    // nobody: the request must end at the certificate check.
+    const std::string dir = std::string(VANTO_TEST_DATA) + "/tls";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string script = dir + "/server.py", cert = dir + "/cert.pem", key = dir + "/key.pem";
+    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
+                    const_cast<char*>(cert.c_str()), const_cast<char*>(key.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string port;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        port += c;
+    ::close(out[0]);
+
+    LogCapture log;
+    HttpCurl http;
+    HttpRequest r;
+    r.url = "https://127.0.0.1:" + port + "/";
+    r.timeout = Seconds(10);
+    const auto answer = http.send(r);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_FALSE(port.empty()) << "the test server did not start";
+    EXPECT_FALSE(answer);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("SSL peer certificate"), std::string::npos) << log.lines[0];
 }
