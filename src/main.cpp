@@ -29,6 +29,8 @@
 #include "Platform/Linux/ConsentAlertQt.h"
 #include "Platform/Linux/PowerAssertionsDBus.h"
 #include "Platform/Linux/SystemSoundPaplay.h"
+#include "Platform/Linux/CredentialFile.h"
+#include "Platform/Linux/HttpCurl.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Platform/Unavailable/FeedbackSoundUnavailable.h"
@@ -44,6 +46,8 @@ namespace {
 // The composition root: every backend is chosen here and handed to the model.
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
+    std::unique_ptr<vanto::Http> http;
+    std::unique_ptr<vanto::CredentialStore> credentials;
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::BatterySysfs> power;
     std::unique_ptr<vanto::AudioPulse> audio;
@@ -96,6 +100,10 @@ struct Application {
         ports.commands = commands.get();
         ports.consentAlert = consentAlert.get();
         ports.powerSources = power.get();
+        http = std::make_unique<vanto::HttpCurl>();
+        credentials = std::make_unique<vanto::CredentialFile>();
+        ports.http = http.get();
+        ports.credentials = credentials.get();
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();

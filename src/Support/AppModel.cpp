@@ -46,6 +46,7 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
                                                          ports.consentAlert, ports.powerSources, [this] {
                                                              if (closeAllPanels) closeAllPanels();
                                                          }});
+    if (ports.credentials && ports.http) ai = std::make_unique<AIUsageService>(queue, prefs, *ports.credentials, *ports.http);
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }

@@ -8,6 +8,7 @@
 #include "Features/Battery.h"
 #include "Features/BatteryState.h"
 #include "Features/Brightness.h"
+#include "Features/AIUsageService.h"
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
@@ -18,6 +19,8 @@
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
 #include "Features/Volume.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/Http.h"
 #include "Platform/MainQueue.h"
 #include "Support/Moment.h"
 #include "Support/Prefs.h"
@@ -60,6 +63,9 @@ public:
         CommandRunner* commands = nullptr;
         ConsentAlert* consentAlert = nullptr;
         PowerSources* powerSources = nullptr;
+        // AI usage: the AI tool's sign-ins and web requests.
+        CredentialStore* credentials = nullptr;
+        Http* http = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -83,6 +89,7 @@ public:
     std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
     std::unique_ptr<KeepAwake> awake;
+    std::unique_ptr<AIUsageService> ai;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
