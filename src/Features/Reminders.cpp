@@ -222,7 +222,9 @@ void RemindersService::add(const std::string& text, std::optional<TimePoint> pic
     save(edit);
 }
 
-void RemindersService::complete(const TaskItem& task) {
+// The commands take a copy: callers pass rows of `tasks`, which the command itself replaces.
+void RemindersService::complete(const TaskItem& row) {
+    const TaskItem task = row;
     if (!m_store.reminder(task.id)) return;
     EventStore::ReminderEdit edit;
     edit.id = task.id;
@@ -233,7 +235,8 @@ void RemindersService::complete(const TaskItem& task) {
     save(edit);
 }
 
-void RemindersService::snooze(const TaskItem& task, int minutes) {
+void RemindersService::snooze(const TaskItem& row, int minutes) {
+    const TaskItem task = row;
     if (!m_store.reminder(task.id)) return;
     const auto due = m_queue.now() + std::chrono::seconds(static_cast<std::int64_t>(minutes) * 60);
     EventStore::ReminderEdit edit;
@@ -245,7 +248,8 @@ void RemindersService::snooze(const TaskItem& task, int minutes) {
     save(edit);
 }
 
-void RemindersService::deleteTask(const TaskItem& task) {
+void RemindersService::deleteTask(const TaskItem& row) {
+    const TaskItem task = row;
     if (!m_store.reminder(task.id)) return;
     auto remaining = tasks();
     std::erase_if(remaining, [&](const TaskItem& t) { return t.id == task.id; });
