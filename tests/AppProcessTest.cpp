@@ -2,8 +2,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QProcessEnvironment>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TestEnv.h"
 
 // Runs the real program on the private desktop.
 namespace {
@@ -38,9 +43,96 @@ TEST(AppProcess, VersionPrintsAndExits) {
     EXPECT_TRUE(p.readAllStandardOutput().startsWith("Tessaryl "));
 }
 
+// Each test's copies get their own runtime and config folders, so tests running side by side never
+// meet as "the running copy".
+struct Folders {
+    std::string runtime = vanto::test::makeTempDir("run");
+    std::string config = vanto::test::makeTempDir("config");
+    Folders() { ::chmod(runtime.c_str(), 0700); }
+    void apply(QProcess& p) const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config));
+        p.setProcessEnvironment(env);
+    }
+    std::string settingsFile() const { return config + "/vanto/defaults.json"; }
+};
+
+bool waitForFile(const std::string& path, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (std::filesystem::exists(path)) return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+TEST(AppProcess, ASecondCopyHandsOverAReopenAndLeavesTheFirstUntouched) {
+    Folders f;
+    QProcess first;
+    f.apply(first);
+    first.start(kProgram, {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    ASSERT_TRUE(waitUntilCatching(first.processId(), SIGTERM));
+    ASSERT_TRUE(waitForFile(f.runtime + "/vanto/vanto.sock"));
+    // The start stamps the home row's migration.
+    std::string settings;
+    QElapsedTimer s;
+    s.start();
+    while (s.elapsed() < 5000 && settings.find("\"widgetsVersion\": 4") == std::string::npos) {
+        if (std::filesystem::exists(f.settingsFile())) settings = vanto::test::readFile(f.settingsFile());
+        QThread::msleep(5);
+    }
+    EXPECT_NE(settings.find("\"widgetsVersion\": 4"), std::string::npos) << settings;
+
+    QProcess second;
+    f.apply(second);
+    QElapsedTimer t;
+    t.start();
+    second.start(kProgram, {});
+    ASSERT_TRUE(second.waitForFinished(1000));
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    // The first copy has no settings window in this build and says so for the reopen it was given.
+    QElapsedTimer w;
+    w.start();
+    QByteArray err;
+    while (w.elapsed() < 3000 && !err.contains("reopen")) {
+        first.waitForReadyRead(50);
+        err += first.readAllStandardError();
+    }
+    EXPECT_TRUE(err.contains("Tessaryl: asked to reopen")) << err.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(vanto::test::readFile(f.settingsFile()), settings);
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(AppProcess, SnapshotModeExitsWithoutTouchingTheSettings) {
+    Folders f;
+    QProcess p;
+    f.apply(p);
+    auto env = p.processEnvironment();
+    env.remove(QStringLiteral("DISPLAY")); // renders offscreen unless told otherwise: no display needed
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(kProgram, {QStringLiteral("--snapshots"), QStringLiteral("--out")});
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(f.config + "/vanto"));
+    EXPECT_FALSE(std::filesystem::exists(f.runtime + "/vanto"));
+}
+
 TEST(AppProcess, EachTerminationSignalEndsItWithStatusZero) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        Folders f;
         QProcess p;
+        f.apply(p);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(kProgram, {});
         ASSERT_TRUE(p.waitForStarted(5000));

@@ -12,7 +12,6 @@ namespace vanto {
 // Turns termination signals into calls on the main thread: the handler only writes the signal
 // number into a pipe, and the event loop reads it there.
 class SignalPipe : public QObject {
-    Q_OBJECT
 public:
     explicit SignalPipe(std::function<void(int signal)> onSignal, QObject* parent = nullptr);
     ~SignalPipe() override;

@@ -1,0 +1,139 @@
+// The now-playing adapter: reports the session's MPRIS players as JSON lines and carries out
+// transport commands. Verbs: test | stream [--debounce=MS] | send ID | seek MICROSECONDS.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <csignal>
+
+#include "MediaAdapter/MprisReader.h"
+
+using namespace vanto;
+
+namespace {
+
+constexpr qint64 kMaxArtBytes = 10 * 1024 * 1024;
+
+QJsonObject payload(const mpris::PlayerState& s) {
+    QJsonObject p;
+    if (!s.title.isEmpty()) p["title"] = s.title;
+    QString id = s.desktopEntry;
+    if (id.isEmpty()) id = s.service.mid(int(std::strlen(mpris::kPrefix)));
+    p["bundleIdentifier"] = id;
+    p["artist"] = s.artist;
+    p["album"] = s.album;
+    p["duration"] = s.lengthSeconds;
+    const bool playing = s.status == QLatin1String("Playing");
+    p["playing"] = playing;
+    p["playbackRate"] = playing ? s.rate : 0.0;
+    p["elapsedTime"] = s.positionSeconds;
+    p["timestamp"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    QJsonArray cmds;
+    auto add = [&](int cmd, bool enabled) { cmds.append(QJsonObject{{"id", cmd}, {"enabled", enabled}}); };
+    add(2, s.canPlay || s.canPause);
+    add(4, s.canGoNext);
+    add(5, s.canGoPrevious);
+    add(24, s.canSeek);
+    p["supportedCommands"] = cmds;
+    if (auto art = mpris::readLocalArt(s.artUrl, kMaxArtBytes)) p["artworkData"] = QString::fromLatin1(art->toBase64());
+    return p;
+}
+
+class Streamer : public QObject {
+    Q_OBJECT
+public:
+    explicit Streamer(int debounceMs) {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(debounceMs);
+        connect(&m_timer, &QTimer::timeout, this, &Streamer::emitState);
+        auto bus = QDBusConnection::sessionBus();
+        bus.connect(QString(), QString::fromLatin1(mpris::kPath), "org.freedesktop.DBus.Properties",
+                    "PropertiesChanged", this, SLOT(changed()));
+        bus.connect(QString(), QString::fromLatin1(mpris::kPath), QString::fromLatin1(mpris::kPlayer), "Seeked", this,
+                    SLOT(changed()));
+        bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged", this,
+                    SLOT(nameChanged(QString, QString, QString)));
+        emitState();
+    }
+
+public Q_SLOTS:
+    void changed() { m_timer.start(); }
+    void nameChanged(const QString& name, const QString&, const QString&) {
+        if (name.startsWith(QLatin1String(mpris::kPrefix))) m_timer.start();
+    }
+
+private:
+    void emitState() {
+        const auto s = mpris::pick();
+        const QJsonObject line{{"payload", s ? payload(*s) : QJsonObject()}, {"diff", false}};
+        const QByteArray out = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+        if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
+            QCoreApplication::exit(1); // the reader is gone
+    }
+    QTimer m_timer;
+};
+
+int send(int id) {
+    const auto s = mpris::pick();
+    if (!s) return 1;
+    switch (id) {
+    case 2: return mpris::call(s->service, "PlayPause") ? 0 : 1;
+    case 4: return mpris::call(s->service, "Next") ? 0 : 1;
+    case 5: return mpris::call(s->service, "Previous") ? 0 : 1;
+    default: return 2;
+    }
+}
+
+int seek(qlonglong micro) {
+    const auto s = mpris::pick();
+    if (!s || s->trackId.isEmpty()) return 1;
+    return mpris::call(s->service, "SetPosition", {QVariant::fromValue(QDBusObjectPath(s->trackId)), micro}) ? 0 : 1;
+}
+
+bool parseNumber(const char* text, qlonglong& out) {
+    bool ok = false;
+    out = QByteArray(text).toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s test | stream [--debounce=MS] | send ID | seek MICROSECONDS\n", argv[0]);
+        return 2;
+    }
+    const QByteArray verb = argv[1];
+    if (verb == "test") return QDBusConnection::sessionBus().isConnected() ? 0 : 1;
+    if (!QDBusConnection::sessionBus().isConnected()) return 1;
+    if (verb == "send" && argc == 3) {
+        qlonglong id;
+        return parseNumber(argv[2], id) ? send(int(id)) : 2;
+    }
+    if (verb == "seek" && argc == 3) {
+        qlonglong micro;
+        return parseNumber(argv[2], micro) && micro >= 0 ? seek(micro) : 2;
+    }
+    if (verb == "stream") {
+        int debounce = 80;
+        for (int i = 2; i < argc; ++i) {
+            qlonglong v;
+            if (std::strncmp(argv[i], "--debounce=", 11) == 0 && parseNumber(argv[i] + 11, v) && v >= 0 && v < 60000)
+                debounce = int(v);
+        }
+        Streamer streamer(debounce);
+        return app.exec();
+    }
+    return 2;
+}
+
+#include "main.moc"

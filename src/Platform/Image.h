@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Core/Color.h"
+
+namespace vanto {
+
+// A decoded bitmap the model can hold and hand to views; the views' backend knows the real type.
+class Image {
+public:
+    virtual ~Image() = default;
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    // Points: half the pixels, in whole numbers, as images are decoded for scale 2.
+    double pointWidth() const { return pixelWidth() / 2; }
+    double pointHeight() const { return pixelHeight() / 2; }
+};
+using ImagePtr = std::shared_ptr<const Image>;
+
+// Image decoding. Failure: bytes that are no image give nothing.
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    // Decodes the bytes (the file's orientation applied) and scales them down so the longer side
+    // has at most `maxPixels` pixels.
+    virtual ImagePtr downsample(const std::string& bytes, int maxPixels) = 0;
+    // The average colour of the whole image (transparent parts count as black), alpha 1.
+    virtual std::optional<Color> averageColor(const Image& image) = 0;
+};
+
+} // namespace vanto

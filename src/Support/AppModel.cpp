@@ -1,0 +1,182 @@
+#include "Support/AppModel.h"
+
+#include <cstdlib>
+
+namespace vanto {
+
+namespace {
+AppModel* g_shared = nullptr;
+constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
+} // namespace
+
+AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
+
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue(queue), m_prefs(prefs) {
+    if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
+        media = std::make_unique<MediaController>(MediaController::Ports{
+            queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+}
+
+AppModel::~AppModel() { momentWork.cancel(); }
+
+AppModel& AppModel::shared() {
+    if (!g_shared) std::abort(); // the composition root installs it before anything runs
+    return *g_shared;
+}
+bool AppModel::hasShared() { return g_shared != nullptr; }
+void AppModel::setShared(AppModel* model) { g_shared = model; }
+
+void AppModel::nextTurn(std::function<void()> fn) {
+    std::weak_ptr<int> alive = m_lifetime;
+    m_queue.async([alive, fn = std::move(fn)] {
+        if (alive.lock()) fn();
+    });
+}
+
+// ---- Moments ----
+
+void AppModel::show(const Moment& m) {
+    if (isPaused && isPaused()) return;
+    if (!hasAnyNotchVisible()) return;
+    momentWork.cancel();
+    moment = m;
+    std::weak_ptr<int> alive = m_lifetime;
+    momentWork = m_queue.after(Seconds(m.displayTime()), [this, alive, m] {
+        if (alive.lock()) expire(m);
+    });
+}
+
+void AppModel::expire(const Moment& m) {
+    if (!m.isLevel() && isPointerOverNotch && isPointerOverNotch()) {
+        show(m);
+        return;
+    }
+    moment = std::nullopt;
+}
+
+void AppModel::dismissMoment() {
+    momentWork.cancel();
+    moment = std::nullopt;
+}
+
+void AppModel::handlePlugChange(const BatteryState& state) {
+    if (m_prefs.batteryCharging()) show(Moment(Moment::Power{state}));
+}
+
+void AppModel::handleLowBattery(const BatteryState& state) {
+    if (m_prefs.batteryLowAlert()) show(Moment(Moment::LowBattery{state}));
+}
+
+void AppModel::handleVolumeChange(double level, bool muted) {
+    if (m_prefs.hudMode() == HUDMode::off) return;
+    // The tap comes on at the first volume change after the user grants the access.
+    if (m_prefs.hudMode() == HUDMode::replace && keyTap.isActive && !keyTap.isActive() && keyTap.isTrusted &&
+        keyTap.isTrusted())
+        applyHUDMode();
+    show(Moment(Moment::Volume{level, muted}));
+}
+
+void AppModel::handleOutputChange(const OutputDevice& device) {
+    if (!m_prefs.devicesAlert()) return;
+    if (device.kind == OutputDevice::Kind::builtIn || device.kind == OutputDevice::Kind::other) return;
+    show(Moment(Moment::Output{device}));
+}
+
+void AppModel::handleBrightnessChange(double level) {
+    if (m_prefs.hudMode() != HUDMode::off) show(Moment(Moment::Brightness{level}));
+}
+
+// The calendar and reminders services check their own settings before they call.
+void AppModel::handleMeetingSoon(const CalendarEvent& event) { show(Moment(Moment::Meeting{event})); }
+void AppModel::handleTimerFinish() { show(Moment(Moment::TimerDone{})); }
+void AppModel::handleTaskDue(const TaskItem& task) { show(Moment(Moment::Task{task})); }
+
+void AppModel::handleTrackChange(const Track& track) {
+    if (m_prefs.mediaPopOnTrackChange()) show(Moment(Moment::TrackChange{track.title, track.artist}));
+}
+
+void AppModel::handleAwakeEnded(const std::optional<std::string>& lastError) {
+    show(Moment(Moment::AwakeEnded{lastError ? *lastError : std::string(kAwakeEndedDefault)}));
+}
+
+// ---- Live activity ----
+
+Live AppModel::liveActivity(const LiveInputs& in, const Prefs& prefs) {
+    if (in.timerActive) return Live::timer;
+    if (in.mediaPlaying && prefs.mediaBesideNotch() && in.trackKnown) return Live::media;
+    if (in.awakeOn && prefs.awakeBeside()) return Live::awake;
+    if (prefs.batteryPercentBeside() && in.battery.hasBattery && in.battery.pluggedIn && !in.battery.fullyCharged)
+        return Live::charging;
+    return Live::none;
+}
+
+// One line per service: each reads its own published state.
+AppModel::LiveInputs AppModel::liveInputs() const {
+    LiveInputs in;
+    if (media) {
+        in.mediaPlaying = media->isPlaying();
+        in.trackKnown = media->track().has_value();
+    }
+    return in;
+}
+
+void AppModel::updateLive() { live.setIfChanged(liveActivity(liveInputs(), m_prefs)); }
+
+void AppModel::applyHUDMode() {
+    const bool want = m_prefs.hudMode() == HUDMode::replace && keyTap.isTrusted && keyTap.isTrusted();
+    if (want) {
+        if (keyTap.enable) keyTap.enable();
+    } else {
+        if (keyTap.disable) keyTap.disable();
+    }
+}
+
+// ---- Start ----
+
+void AppModel::start() {
+    if (m_started) return;
+    m_started = true;
+    installCallbacks();
+    startServices();
+    subscribeLiveInputs();
+    subscribeSettings();
+}
+
+// Each service's callbacks hold the model weakly and call the matching handle...() above, in the
+// services' creation order: media, battery, volume, brightness, calendar, timer, reminders.
+void AppModel::installCallbacks() {
+    std::weak_ptr<int> alive = m_lifetime;
+    if (media)
+        media->onTrackChange = [this, alive](const Track& t) {
+            if (alive.lock()) handleTrackChange(t);
+        };
+}
+
+// In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
+// keep-awake; reminders when the home row holds the tasks card or taskAlerts is on. The mirror and
+// the AI usage store are started by their views.
+void AppModel::startServices() {
+    if (media) media->start();
+}
+
+// Every input of the live activity delivers its current value first, so the activity is computed on
+// the turn after the start. The track is no input: a track change alone changes no activity.
+void AppModel::subscribeLiveInputs() {
+    auto recompute = [this](const auto&) { nextTurn([this] { updateLive(); }); };
+    // Settings.
+    m_cancellables += m_prefs.mediaBesideNotch.sink(recompute);
+    m_cancellables += m_prefs.batteryPercentBeside.sink(recompute);
+    m_cancellables += m_prefs.awakeBeside.sink(recompute);
+    // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
+    if (media) m_cancellables += media->isPlaying.sink(recompute);
+}
+
+// Handlers that act on a service run on the next turn, when the setting holds its new value.
+void AppModel::subscribeSettings() {
+    m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
+    // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
+    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+}
+
+} // namespace vanto
