@@ -11,6 +11,7 @@
 #include "Platform/Linux/DefaultsJsonFile.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
+#include "Platform/Linux/VdirEventStore.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -21,13 +22,21 @@ namespace {
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
     std::unique_ptr<vanto::Prefs> prefs;
+    // The services' stores outlive the model that holds the services.
+    std::unique_ptr<vanto::EventStore> calendarStore;
+    std::unique_ptr<vanto::EventStore> remindersStore;
     std::unique_ptr<vanto::AppModel> model;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
+        remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
+        vanto::AppModel::Ports ports;
+        ports.calendarStore = calendarStore.get();
+        ports.remindersStore = remindersStore.get();
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
     }
 };

@@ -1,5 +1,6 @@
 #include "Support/AppModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vanto {
@@ -15,7 +16,24 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    if (ports.calendarStore)
+        calendar = std::make_unique<CalendarService>(
+            queue, *ports.calendarStore,
+            CalendarService::Settings{[&prefs] { return prefs.calendarEnabled(); },
+                                      [&prefs] { return prefs.hiddenCalendars(); },
+                                      [&prefs] { return prefs.calendarDays(); },
+                                      [&prefs] { return prefs.meetingHeadsUp(); }});
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    if (ports.remindersStore)
+        reminders = std::make_unique<RemindersService>(
+            queue, *ports.remindersStore,
+            RemindersService::Settings{
+                [&prefs] { return prefs.hiddenTaskLists(); },
+                [&prefs] {
+                    return prefs.taskScope() == TaskScope::all ? RemindersService::Scope::all
+                                                               : RemindersService::Scope::today;
+                },
+                [&prefs] { return prefs.taskAddList(); }, [&prefs] { return prefs.taskAlerts(); }});
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -151,6 +169,19 @@ void AppModel::installCallbacks() {
         media->onTrackChange = [this, alive](const Track& t) {
             if (alive.lock()) handleTrackChange(t);
         };
+    if (calendar)
+        calendar->onSoon = [this, alive](const CalendarEvent& e) {
+            if (alive.lock()) handleMeetingSoon(e);
+        };
+    if (reminders)
+        reminders->onDue = [this, alive](const TaskItem& t) {
+            if (alive.lock()) handleTaskDue(t);
+        };
+}
+
+bool AppModel::homeRowHasTasks() const {
+    const auto& row = m_prefs.widgets();
+    return std::find(row.begin(), row.end(), HomeWidget::tasks) != row.end();
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
@@ -158,6 +189,9 @@ void AppModel::installCallbacks() {
 // the AI usage store are started by their views.
 void AppModel::startServices() {
     if (media) media->start();
+    if (calendar && m_prefs.calendarEnabled()) calendar->start();
+    m_rowHadTasks = homeRowHasTasks();
+    if (reminders && (m_rowHadTasks || m_prefs.taskAlerts())) reminders->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -175,8 +209,29 @@ void AppModel::subscribeLiveInputs() {
 // Handlers that act on a service run on the next turn, when the setting holds its new value.
 void AppModel::subscribeSettings() {
     m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
-    // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
-    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    // Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    if (calendar) {
+        // Switching the calendar off reloads it, which empties its events.
+        m_cancellables += m_prefs.calendarEnabled.changes([this](bool) {
+            nextTurn([this] { m_prefs.calendarEnabled() ? calendar->start() : calendar->reload(); });
+        });
+        auto reloadCalendar = [this](const auto&) { nextTurn([this] { calendar->reload(); }); };
+        m_cancellables += m_prefs.hiddenCalendars.changes(reloadCalendar);
+        m_cancellables += m_prefs.calendarDays.changes(reloadCalendar);
+    }
+    if (reminders) {
+        auto reloadReminders = [this](const auto&) { nextTurn([this] { reminders->reload(); }); };
+        m_cancellables += m_prefs.hiddenTaskLists.changes(reloadReminders);
+        m_cancellables += m_prefs.taskScope.changes(reloadReminders);
+        // A home row that gains the tasks card starts the service.
+        m_cancellables += m_prefs.widgets.changes([this](const auto&) {
+            nextTurn([this] {
+                const bool has = homeRowHasTasks();
+                if (has && !m_rowHadTasks) reminders->start();
+                m_rowHadTasks = has;
+            });
+        });
+    }
 }
 
 } // namespace vanto

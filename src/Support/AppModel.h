@@ -8,7 +8,9 @@
 #include "Features/BatteryState.h"
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
+#include "Features/Calendar.h"
 #include "Features/CalendarEvent.h"
+#include "Features/Reminders.h"
 #include "Features/OutputDevice.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
@@ -38,6 +40,9 @@ public:
         std::optional<Media> media;
         // The camera mirror.
         Camera* camera = nullptr;
+        // Calendar and reminders: each service keeps its own connection to the event store.
+        EventStore* calendarStore = nullptr;
+        EventStore* remindersStore = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -54,7 +59,9 @@ public:
     // ---- Services, in creation order (each lands with its own member here). ----
     // A service whose ports were not handed in (tests of other parts) is not created.
     std::unique_ptr<MediaController> media;
+    std::unique_ptr<CalendarService> calendar;
     std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<RemindersService> reminders;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
@@ -127,8 +134,11 @@ private:
     void nextTurn(std::function<void()> fn);
     void expire(const Moment& m);
 
+    bool homeRowHasTasks() const;
+
     MainQueue& m_queue;
     Prefs& m_prefs;
+    bool m_rowHadTasks = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.
