@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "Platform/Linux/InotifyWatcher.h"
 #include "Platform/Linux/VdirItemFile.h"
@@ -159,6 +161,25 @@ std::optional<std::string> writeAtomically(const std::string& path, const std::s
     return std::nullopt;
 }
 
+// Runs fn(0..n-1) on a few threads: parsing files and expanding series are independent per file,
+// and a store of thousands of files must still load without a visible pause.
+template <class Fn>
+void parallelFor(std::size_t n, Fn fn) {
+    const std::size_t workers = std::min<std::size_t>(n / 64, std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < n; ++i) fn(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) fn(i);
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < workers; ++k) threads.emplace_back(run);
+    run();
+    for (auto& t : threads) t.join();
+}
+
 struct ItemId {
     std::string collection;
     std::string file;
@@ -222,20 +243,32 @@ struct VdirEventStore::Impl {
         return id;
     }
 
-    std::shared_ptr<ItemFile> load(const std::string& path) {
+    struct Pending {
+        std::string path;
+        CachedFile entry;
+        bool fresh = false; // stat'ed and not in the cache: to be read
+    };
+
+    // Looks the file up in the cache by its identity, size and modification time.
+    Pending probe(const std::string& path) {
+        Pending p{path, {}, false};
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return nullptr;
+        if (::stat(path.c_str(), &st) != 0) return p;
         std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         auto it = cache.find(path);
         if (it != cache.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
-            it->second.mtimeNs == mtime && it->second.size == st.st_size)
-            return it->second.file;
-        CachedFile entry{st.st_dev, st.st_ino, mtime, st.st_size, nullptr};
-        auto text = st.st_size <= kMaxFileSize ? readSmallFile(path, kMaxFileSize) : std::nullopt;
-        if (text) entry.file = std::shared_ptr<ItemFile>(ItemFile::parse(*text).release());
-        if (!entry.file) Log::error("skipping a calendar file that could not be read: " + path);
-        cache[path] = entry;
-        return entry.file;
+            it->second.mtimeNs == mtime && it->second.size == st.st_size) {
+            p.entry = it->second;
+            return p;
+        }
+        p.entry = CachedFile{st.st_dev, st.st_ino, mtime, st.st_size, nullptr};
+        p.fresh = true;
+        return p;
+    }
+
+    static void parse(Pending& p) {
+        auto text = p.entry.size <= kMaxFileSize ? readSmallFile(p.path, kMaxFileSize) : std::nullopt;
+        if (text) p.entry.file = std::shared_ptr<ItemFile>(ItemFile::parse(*text).release());
     }
 
     // The collections as they are on disk now; rescanned only when the watcher saw a change.
@@ -244,7 +277,7 @@ struct VdirEventStore::Impl {
         std::uint64_t generation = watcher ? watcher->generation() : 0;
         if (snapshot && watched && watcher->complete() && generation == snapshotGeneration) return *snapshot;
         std::vector<Collection> out;
-        std::set<std::string> seen;
+        std::vector<std::vector<Pending>> files;
         for (const auto& name : sortedEntries(root, true)) {
             Collection c;
             c.path = root + "/" + name;
@@ -252,16 +285,30 @@ struct VdirEventStore::Impl {
             auto title = readSmallFile(c.path + "/displayname", 4096);
             c.info.title = title && !trimmed(*title).empty() ? trimmed(*title) : name;
             if (auto color = readSmallFile(c.path + "/color", 4096)) c.info.color = parseColor(*color);
-            for (const auto& file : sortedEntries(c.path, false)) {
-                std::string path = c.path + "/" + file;
-                seen.insert(path);
-                auto parsed = load(path);
-                if (!parsed) continue;
-                c.hasEvents = c.hasEvents || parsed->hasEvents();
-                c.hasTodos = c.hasTodos || parsed->hasTodos();
-                c.items.push_back({file, std::move(parsed)});
-            }
+            std::vector<Pending> pending;
+            for (const auto& file : sortedEntries(c.path, false)) pending.push_back(probe(c.path + "/" + file));
+            files.push_back(std::move(pending));
             out.push_back(std::move(c));
+        }
+        std::vector<Pending*> toRead;
+        for (auto& list : files)
+            for (auto& p : list)
+                if (p.fresh) toRead.push_back(&p);
+        parallelFor(toRead.size(), [&](std::size_t i) { parse(*toRead[i]); });
+        std::set<std::string> seen;
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            Collection& c = out[k];
+            for (auto& p : files[k]) {
+                seen.insert(p.path);
+                if (p.fresh) {
+                    if (!p.entry.file) Log::error("skipping a calendar file that could not be read: " + p.path);
+                    cache[p.path] = p.entry;
+                }
+                if (!p.entry.file) continue;
+                c.hasEvents = c.hasEvents || p.entry.file->hasEvents();
+                c.hasTodos = c.hasTodos || p.entry.file->hasTodos();
+                c.items.push_back({p.path.substr(c.path.size() + 1), p.entry.file});
+            }
         }
         std::erase_if(cache, [&](const auto& kv) { return !seen.count(kv.first); });
         snapshot = std::move(out);
@@ -375,13 +422,24 @@ std::vector<EventStore::Event> VdirEventStore::events(TimePoint from, TimePoint 
                                                       const std::vector<std::string>& calendarIds) {
     if (authorizationStatus(Entity::event) != AuthorizationStatus::fullAccess) return {};
     std::lock_guard g(m_impl->lock);
-    std::vector<Event> out;
+    std::vector<std::pair<const Impl::Collection*, const Impl::Item*>> wanted;
     for (const auto& c : m_impl->current()) {
         if (!Impl::holds(c, Entity::event) ||
             std::find(calendarIds.begin(), calendarIds.end(), c.info.id) == calendarIds.end())
             continue;
-        for (const auto& item : c.items) {
-            if (!item.file->hasEvents()) continue;
+        for (const auto& item : c.items)
+            if (item.file->hasEvents()) wanted.emplace_back(&c, &item);
+    }
+    // Each file remembers its occurrences in the window; fill those in on several threads first.
+    std::vector<const ItemFile*> expand;
+    for (const auto& [c, item] : wanted)
+        if (!item->file->remembers(from, to)) expand.push_back(item->file.get());
+    parallelFor(expand.size(), [&](std::size_t i) { expand[i]->occurrences(from, to); });
+    std::vector<Event> out;
+    for (const auto& [cp, ip] : wanted) {
+        const auto& c = *cp;
+        const auto& item = *ip;
+        {
             for (const auto& o : item.file->occurrences(from, to)) {
                 Event e;
                 e.eventIdentifier = Impl::idOf(c, item, o.uid);

@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 
@@ -99,6 +100,9 @@ EventStore::EventStatus statusOf(icalcomponent* comp) {
     }
 }
 
+using WallClock = std::array<int, 6>;
+WallClock wallClock(const icaltimetype& t) { return {t.year, t.month, t.day, t.hour, t.minute, t.second}; }
+
 bool hasRepairs(icalcomponent* comp) {
     if (icalcomponent_get_first_property(comp, ICAL_XLICERROR_PROPERTY)) return true;
     for (icalcomponent* c = icalcomponent_get_first_component(comp, ICAL_ANY_COMPONENT); c;
@@ -127,6 +131,28 @@ struct ItemFile::Event {
         return LocalCalendar::addDays(occurrenceStart, days);
     }
 };
+
+namespace {
+
+bool unset(const short* parts) { return parts[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+
+} // namespace
+
+// A daily or weekly series with a count and nothing else ends on a day known without walking it;
+// walking a long one that ended long ago is what makes a first read slow.
+bool ItemFile::endsBefore(const icalrecurrencetype& rule, const Event& e, TimePoint limit) {
+    if (rule.count <= 0 || (rule.freq != ICAL_DAILY_RECURRENCE && rule.freq != ICAL_WEEKLY_RECURRENCE)) return false;
+    if (!unset(rule.by_second) || !unset(rule.by_minute) || !unset(rule.by_hour) || !unset(rule.by_day) ||
+        !unset(rule.by_month_day) || !unset(rule.by_year_day) || !unset(rule.by_week_no) || !unset(rule.by_month) ||
+        !unset(rule.by_set_pos))
+        return false;
+    const long step = (rule.freq == ICAL_WEEKLY_RECURRENCE ? 7L : 1L) * std::max<short>(rule.interval, 1);
+    const long days = step * (rule.count - 1);
+    if (days > 400000) return false;
+    auto last = LocalCalendar::addDays(e.start, static_cast<int>(days));
+    // Two days to spare for a zone whose wall clock differs from the local one.
+    return last && *last + std::chrono::hours(48) < limit;
+}
 
 std::optional<TimePoint> instantOf(icalcomponent* comp, int propertyKind) {
     icalproperty* p = icalcomponent_get_first_property(comp, static_cast<icalproperty_kind>(propertyKind));
@@ -255,15 +281,23 @@ const std::vector<Occurrence>& ItemFile::occurrences(TimePoint from, TimePoint t
         for (icalproperty* p = icalcomponent_get_first_property(e.comp, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(e.comp, ICAL_RRULE_PROPERTY)) {
             icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (endsBefore(rule, e, from - longest)) continue;
             icalrecur_iterator* it = icalrecur_iterator_new(rule, e.dtstart);
             if (!it) continue;
             // Jump close to the window where the rule allows it, so a long-running series does not
             // walk every occurrence since it began.
             const TimePoint jump = from - longest - std::chrono::hours(48);
             if (rule.count == 0 && jump > e.start) icalrecur_iterator_set_start(it, fromInstant(jump, e.dtstart));
+            // Occurrences are compared as wall-clock fields of the series' own zone, with two days
+            // to spare on each side; only those near the window are turned into instants.
+            const WallClock first = wallClock(fromInstant(jump, e.dtstart));
+            const WallClock last = wallClock(fromInstant(to + std::chrono::hours(48), e.dtstart));
             for (int step = 0; step < kMaxSteps; ++step) {
                 icaltimetype next = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(next)) break;
+                const WallClock here = wallClock(next);
+                if (here > last) break;
+                if (here < first) continue;
                 if (!next.is_date) next.zone = e.dtstart.zone;
                 auto at = toInstant(next);
                 if (!at) break;

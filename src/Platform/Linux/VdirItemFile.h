@@ -9,6 +9,7 @@
 #include "Platform/EventStore.h"
 
 typedef struct icalcomponent_impl icalcomponent;
+struct icalrecurrencetype;
 
 namespace vanto::vdir {
 
@@ -47,6 +48,7 @@ public:
     // The occurrences that overlap [from, to), with moved occurrences in their new place and
     // cancelled ones kept (marked). The result of the last window is remembered.
     const std::vector<Occurrence>& occurrences(TimePoint from, TimePoint to) const;
+    bool remembers(TimePoint from, TimePoint to) const { return m_window && m_window->first == from && m_window->second == to; }
 
     // The incomplete to-dos (uid, reminder fields; id and list left for the store to fill in).
     std::vector<std::pair<std::string, EventStore::Reminder>> incompleteTodos() const;
@@ -62,6 +64,7 @@ private:
     bool m_hasTodos = false;
     std::vector<std::string> m_uids;
     struct Event;
+    static bool endsBefore(const icalrecurrencetype& rule, const Event& e, TimePoint limit);
     std::vector<std::shared_ptr<Event>> m_events;
     mutable std::optional<std::pair<TimePoint, TimePoint>> m_window;
     mutable std::vector<Occurrence> m_windowResult;
