@@ -246,3 +246,56 @@ TEST_F(VdirEventStoreTest, ChangesOnDiskGiveOneCoalescedNotice) {
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(store.calendars(Entity::event).size(), 3u);
 }
+
+TEST_F(VdirEventStoreTest, MalformedFilesAreSkippedWithOneLineEach) {
+    const std::string good = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:ok\nDTSTAMP:20260101T000000Z\n"
+                             "DTSTART:20260302T120000Z\nSUMMARY:Fine\nEND:VEVENT\nEND:VCALENDAR\n";
+    const std::pair<const char*, std::string> bad[] = {
+        {"empty.ics", ""},
+        {"binary.ics", std::string("\0\x01\xff\xfe BEGIN:VCALENDAR\0", 21)},
+        {"nothing.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n"},
+        {"nostart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:n\nSUMMARY:No start\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"badstart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:b\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"truncated.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:t\nDTSTART:2026"},
+        {"vcard.ics", "BEGIN:VCARD\nFN:Someone\nEND:VCARD\n"},
+    };
+    std::string dir = test::makeTempDir("malformed") + "/Calendars";
+    test::writeFile(dir + "/cal/good.ics", good);
+    for (const auto& [name, text] : bad) test::writeFile(dir + "/cal/" + name, text);
+    // A repeating rule libical cannot read is dropped (the event is shown once) and the file kept.
+    test::writeFile(dir + "/cal/badrule.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nDTSTART:20260302T080000Z\n"
+                                              "RRULE:FREQ=SOMETIMES;COUNT=x\nSUMMARY:Odd rule\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, dir);
+    auto events = store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
+    std::set<std::string> shown;
+    for (const auto& e : events) shown.insert(e.title.value_or(""));
+    EXPECT_TRUE(shown.count("Fine"));
+    store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
+    std::set<std::string> logged;
+    for (const auto& line : log)
+        for (const auto& [name, text] : bad)
+            if (line.ends_with(std::string("/cal/") + name)) logged.insert(name);
+    EXPECT_EQ(log.size(), std::size(bad));
+    for (const auto& [name, text] : bad) EXPECT_TRUE(logged.count(name)) << name;
+    EXPECT_TRUE(shown.count("Odd rule"));
+}
+
+TEST_F(VdirEventStoreTest, TwoStoresReadTheSameFolderAtOnce) {
+    // The calendar reads on the main thread while the reminders fetch runs on a worker.
+    for (int i = 0; i < 150; ++i)
+        test::writeFile(root + "/work/many" + std::to_string(i) + ".ics",
+                        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:m" + std::to_string(i) +
+                            "\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=Europe/Berlin:20260302T120000\n"
+                            "RRULE:FREQ=WEEKLY\nSUMMARY:Many\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore calendar(queue, root), reminders(queue, root);
+    std::size_t todos = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            reminders.fetchIncompleteReminders({"tasks"}, [&](auto list) { todos = list ? list->size() : 0; });
+    });
+    std::size_t occurrences = 0;
+    for (int i = 0; i < 3; ++i) occurrences = calendar.events(local(2026, 3, 2), local(2026, 3, 30), {"work"}).size();
+    worker.join();
+    EXPECT_EQ(todos, 6u);
+    EXPECT_GE(occurrences, 600u);
+}
