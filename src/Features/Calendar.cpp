@@ -54,42 +54,23 @@ void CalendarEvent::join(UrlOpener& opener) const {
 }
 
 CalendarService::CalendarService(MainQueue& queue, EventStore& store, Settings settings)
-    : m_queue(queue), m_store(store), m_settings(std::move(settings)), m_dayWatch(queue) {}
+    : m_queue(queue), m_store(store), m_settings(std::move(settings)), m_observers(queue) {}
 
-CalendarService::~CalendarService() { m_timer.cancel(); }
+CalendarService::~CalendarService() = default;
 
 CalendarService::Access CalendarService::accessFor(EventStore::AuthorizationStatus status) {
-    switch (status) {
-    case EventStore::AuthorizationStatus::notDetermined: return Access::unknown;
-    case EventStore::AuthorizationStatus::restricted:
-    case EventStore::AuthorizationStatus::denied:
-    case EventStore::AuthorizationStatus::writeOnly: return Access::denied;
-    case EventStore::AuthorizationStatus::fullAccess: return Access::granted;
-    }
-    return Access::unknown;
+    return accessFrom<Access>(status);
 }
 
 void CalendarService::updateAccess() { access = accessFor(m_store.authorizationStatus(EventStore::Entity::event)); }
 
 void CalendarService::start() {
-    if (m_timer.state()) {
+    if (m_observers.started()) {
         reload();
         return;
     }
     updateAccess();
-    std::weak_ptr<int> life = m_lifetime;
-    m_storeChanged = m_store.onStoreChanged([this, life] {
-        if (life.lock()) reload();
-    });
-    m_dayWatch.start([this, life] {
-        if (life.lock()) reload();
-    });
-    m_timer = m_queue.every(
-        Seconds(30),
-        [this, life] {
-            if (life.lock()) tick();
-        },
-        Seconds(10));
+    m_observers.start(m_store, m_lifetime, [this] { reload(); }, Seconds(30), Seconds(10), [this] { tick(); });
     reload();
 }
 

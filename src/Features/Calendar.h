@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Features/CalendarEvent.h"
-#include "Features/DayWatch.h"
+#include "Features/StoreObservers.h"
 #include "Platform/EventStore.h"
 #include "Platform/MainQueue.h"
 #include "Support/Published.h"
@@ -71,9 +71,7 @@ private:
     MainQueue& m_queue;
     EventStore& m_store;
     Settings m_settings;
-    WorkItem m_timer;
-    Subscription m_storeChanged;
-    DayWatch m_dayWatch;
+    StoreObservers m_observers;
     std::set<std::string> m_announced;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

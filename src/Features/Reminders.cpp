@@ -68,19 +68,12 @@ std::vector<TaskItem> build(const std::vector<EventStore::Reminder>& reminders, 
 } // namespace
 
 RemindersService::RemindersService(MainQueue& queue, EventStore& store, Settings settings)
-    : m_queue(queue), m_store(store), m_settings(std::move(settings)), m_dayWatch(queue) {}
+    : m_queue(queue), m_store(store), m_settings(std::move(settings)), m_observers(queue) {}
 
-RemindersService::~RemindersService() { m_timer.cancel(); }
+RemindersService::~RemindersService() = default;
 
 RemindersService::Access RemindersService::accessFor(EventStore::AuthorizationStatus status) {
-    switch (status) {
-    case EventStore::AuthorizationStatus::fullAccess: return Access::granted;
-    case EventStore::AuthorizationStatus::restricted:
-    case EventStore::AuthorizationStatus::denied:
-    case EventStore::AuthorizationStatus::writeOnly: return Access::denied;
-    case EventStore::AuthorizationStatus::notDetermined: return Access::unknown;
-    }
-    return Access::unknown;
+    return accessFrom<Access>(status);
 }
 
 void RemindersService::updateAccess() {
@@ -98,19 +91,7 @@ void RemindersService::start() {
     }
     m_started = true;
     updateAccess();
-    std::weak_ptr<int> life = m_lifetime;
-    m_storeChanged = m_store.onStoreChanged([this, life] {
-        if (life.lock()) reload();
-    });
-    m_dayWatch.start([this, life] {
-        if (life.lock()) reload();
-    });
-    m_timer = m_queue.every(
-        Seconds(20),
-        [this, life] {
-            if (life.lock()) tick();
-        },
-        Seconds(5));
+    m_observers.start(m_store, m_lifetime, [this] { reload(); }, Seconds(20), Seconds(5), [this] { tick(); });
     reload();
 }
 

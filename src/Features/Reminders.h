@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Features/DayWatch.h"
+#include "Features/StoreObservers.h"
 #include "Features/TaskItem.h"
 #include "Platform/EventStore.h"
 #include "Platform/MainQueue.h"
@@ -83,9 +83,7 @@ private:
     bool m_started = false;
     bool m_loading = false;
     bool m_reloadPending = false;
-    WorkItem m_timer;
-    Subscription m_storeChanged;
-    DayWatch m_dayWatch;
+    StoreObservers m_observers;
     std::set<std::string> m_announced;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
