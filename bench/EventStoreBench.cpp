@@ -38,8 +38,17 @@ std::string stamp(system_clock::time_point t) {
     return buf;
 }
 
+// The generated store, removed again when the program ends.
+struct Fixture {
+    std::string root;
+    ~Fixture() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+};
+
 const std::string& fixture() {
-    static std::string root = [] {
+    static Fixture made{[] {
         std::string dir = std::filesystem::temp_directory_path().string() + "/vanto-bench-calendars-" +
                           std::to_string(::getpid());
         std::filesystem::remove_all(dir);
@@ -66,8 +75,8 @@ const std::string& fixture() {
                 << "END:VEVENT\r\nEND:VCALENDAR\r\n";
         }
         return dir;
-    }();
-    return root;
+    }()};
+    return made.root;
 }
 
 const std::vector<std::string> kCalendars = {"calendar0", "calendar1", "calendar2", "calendar3", "calendar4"};

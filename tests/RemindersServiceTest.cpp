@@ -267,3 +267,25 @@ TEST_F(RemindersServiceTest, OneFetchAtATimeAndFailuresBringRowsBack) {
     EXPECT_EQ(store.saves.back().listId, "list");
     EXPECT_FALSE(store.saves.back().due);
 }
+
+TEST_F(RemindersServiceTest, TodayEndsAtTheNextMidnightAcrossADaylightSavingChange) {
+    // Sunday 29 March 2026 has 23 hours in Europe/Berlin.
+    for (auto now : {local(2026, 3, 28, 10, 0), local(2026, 3, 29, 10, 0)}) {
+        test::FakeMainQueue q(now);
+        test::FakeEventStore store;
+        store.reminderLists = {{"list", "List", std::nullopt}};
+        auto day = LocalCalendar::fields(now);
+        store.storedReminders = {
+            reminderAt("late", "Late tonight", EventStore::DueComponents{day.year, day.month, day.day, 23, 59, 0}),
+            reminderAt("next", "Next midnight", timeOf(*LocalCalendar::addDays(LocalCalendar::startOfDay(now), 1))),
+            reminderAt("old", "Last week", EventStore::DueComponents{2026, 3, 20, {}, {}, {}}),
+            reminderAt("none", "Someday", std::nullopt),
+        };
+        values.scope = Scope::today;
+        RemindersService service(q, store, settingsOf(values));
+        service.reload();
+        q.runUntilIdle();
+        EXPECT_EQ(titles(service.tasks()), (std::vector<std::string>{"Last week", "Late tonight", "Someday"}))
+            << day.day;
+    }
+}
