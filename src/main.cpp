@@ -37,6 +37,7 @@
 #include "Platform/Linux/PasteboardQt.h"
 #include "Platform/Linux/PngConverterQt.h"
 #include "Platform/Linux/SystemBeepQt.h"
+#include "Platform/Linux/VdirEventStore.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -63,21 +64,28 @@ struct Application {
     vanto::PasteboardQt pasteboard;
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
-    std::unique_ptr<vanto::AppModel> model;
-    std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
-    std::unique_ptr<vanto::NotchSurface> notch;
-    std::unique_ptr<vanto::NotchContextBridge> notchContext;
     // Keep-awake, lid-closed mode and the timer's sound.
     std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
     std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
     std::unique_ptr<vanto::SystemSoundPaplay> sound;
+    // Every backend above outlives the model that holds the services.
+    std::unique_ptr<vanto::EventStore> calendarStore;
+    std::unique_ptr<vanto::EventStore> remindersStore;
+    std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
+    std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
+        calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
+        remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
+        ports.calendarStore = calendarStore.get();
+        ports.remindersStore = remindersStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
         backlight = std::make_unique<vanto::BacklightSysfs>();
