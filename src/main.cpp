@@ -198,5 +198,8 @@ int main(int argc, char** argv) {
     };
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Background work still running would use the services and backends about to be destroyed.
+    queue.shutdown();
+    return status;
 }
