@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "App/NotchContextBridge.h"
@@ -25,17 +24,7 @@
 using namespace vanto;
 
 namespace {
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (pred()) return true;
-        QThread::msleep(5);
-    }
-    return pred();
-}
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) { return test::spinUntil(done, timeoutMs); }
 } // namespace
 
 TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
@@ -58,26 +47,34 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     ASSERT_TRUE(waitUntil([&] { return c.model().shapeSize().width == notch.width + 148; }));
     ASSERT_TRUE(waitUntil([&] { return panel.frame().width == notch.width + 148 + 80; }));
     // Let the spring and the fade finish before looking.
-    QThread::msleep(50);
     waitUntil([] { return false; }, 700);
 
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    test::saveRender(shot.copy(0, 0, shot.width(), 120), "desktop-level");
     // Without a compositor the panel's clear margin shows black too, so the drawing is checked by
     // where the level lands: the bar spans 48 points ending 20 in from the shape's right edge
-    // (14 padding plus the 6 the centred side leaves), half of it filled white, the rest a faint track.
+    // (14 padding plus the 6 the centred side leaves), half of it filled white, the rest a faint track;
+    // the speaker sits 14 points in from the shape's left edge.
     const QRect g = panel.geometry();
     const double right = g.left() + g.width() / 2.0 + (notch.width + 148) / 2;
+    const double left = right - (notch.width + 148);
     const int barY = int(notch.height / 2);
+    QImage shot;
     auto red = [&](double x) { return qRed(shot.pixel(int(x), barY)); };
-    EXPECT_GT(red(right - 66), 240) << "filled part of the bar";
-    EXPECT_GT(red(right - 26), 30) << "track of the bar";
-    EXPECT_LT(red(right - 26), 90) << "track of the bar";
-    EXPECT_LT(red(right - 10), 8) << "black beyond the bar";
-    // The speaker sits 14 points in from the left edge of the shape.
-    int lit = 0;
-    for (double x = right - (notch.width + 148) + 14; x < right - (notch.width + 148) + 30; ++x) lit += red(x) > 200;
-    EXPECT_GT(lit, 2) << "speaker symbol";
+    auto drawn = [&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        int lit = 0;
+        for (double x = left + 14; x < left + 30; ++x) lit += red(x) > 200;
+        return red(right - 66) > 240 && red(right - 26) > 30 && red(right - 26) < 90 && red(right - 10) < 8 && lit > 2;
+    };
+    // Other tests on the same desktop may briefly cover the top of the screen with their own
+    // windows; the moment is raised again until a screenshot shows it clear.
+    bool seen = waitUntil(drawn, 1000);
+    for (int i = 0; i < 8 && !seen; ++i) {
+        app.show(Moment(Moment::Volume{0.5, false}));
+        seen = waitUntil(drawn, 1000);
+    }
+    EXPECT_TRUE(seen) << "bar " << red(right - 66) << " track " << red(right - 26) << " beyond "
+                                        << red(right - 10);
+    test::saveRender(shot.copy(0, 0, shot.width(), 120), "desktop-level");
 
     // The moment runs out and the panel shrinks back.
     ASSERT_TRUE(waitUntil([&] { return panel.frame().width == notch.width + 80; }, 4000));
