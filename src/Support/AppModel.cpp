@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "Platform/Unavailable/PngConverterUnavailable.h"
+#include "Platform/Unavailable/PasteboardUnavailable.h"
+#include "Platform/Unavailable/SystemBeepUnavailable.h"
+
 namespace vanto {
 
 namespace {
@@ -9,13 +13,39 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
+namespace {
+template <class Port, class Unavailable>
+Port& orUnavailable(Port* port) {
+    static Unavailable none;
+    return port ? *port : none;
+}
+
+ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
+    return {queue,
+            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+            [&prefs] { return prefs.shelfExpiryDays(); }};
+}
+} // namespace
+
 AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue(queue), m_prefs(prefs) {
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
+    : shelf(shelfPorts(queue, prefs, ports)), m_queue(queue), m_prefs(prefs) {
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
+    if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
+    if (ports.backlight && ports.keys) brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
+    timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
+    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions, ports.commands,
+                                                         ports.consentAlert, ports.powerSources, [this] {
+                                                             if (closeAllPanels) closeAllPanels();
+                                                         }});
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -118,6 +148,9 @@ AppModel::LiveInputs AppModel::liveInputs() const {
         in.mediaPlaying = media->isPlaying();
         in.trackKnown = media->track().has_value();
     }
+    if (battery) in.battery = battery->state();
+    in.timerActive = timer->isActive();
+    in.awakeOn = awake->isOn();
     return in;
 }
 
@@ -151,13 +184,41 @@ void AppModel::installCallbacks() {
         media->onTrackChange = [this, alive](const Track& t) {
             if (alive.lock()) handleTrackChange(t);
         };
+    if (battery) {
+        battery->onPlugChange = [this, alive](const BatteryState& b) {
+            if (alive.lock()) handlePlugChange(b);
+        };
+        battery->onLow = [this, alive](const BatteryState& b) {
+            if (alive.lock()) handleLowBattery(b);
+        };
+    }
+    if (volume) {
+        volume->onChange = [this, alive](double level, bool muted) {
+            if (alive.lock()) handleVolumeChange(level, muted);
+        };
+        volume->onOutputChange = [this, alive](const OutputDevice& d) {
+            if (alive.lock()) handleOutputChange(d);
+        };
+    }
+    if (brightness)
+        brightness->onChange = [this, alive](double level) {
+            if (alive.lock()) handleBrightnessChange(level);
+        };
+    timer->onFinish = [this, alive] {
+        if (alive.lock()) handleTimerFinish();
+    };
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
 // keep-awake; reminders when the home row holds the tasks card or taskAlerts is on. The mirror and
 // the AI usage store are started by their views.
 void AppModel::startServices() {
+    if (battery) battery->start();
+    if (volume) volume->start();
+    if (brightness) brightness->start();
+    shelf.start();
     if (media) media->start();
+    awake->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -170,13 +231,32 @@ void AppModel::subscribeLiveInputs() {
     m_cancellables += m_prefs.awakeBeside.sink(recompute);
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
     if (media) m_cancellables += media->isPlaying.sink(recompute);
+    if (battery) m_cancellables += battery->state.sink(recompute);
+    m_cancellables += timer->endDate.sink(recompute);
+    m_cancellables += timer->pausedRemaining.sink(recompute);
+    m_cancellables += awake->isOn.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.
 void AppModel::subscribeSettings() {
     m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
     // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
-    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    // widgets.
+    auto refreshAwake = [this](bool) { nextTurn([this] { awake->refresh(); }); };
+    m_cancellables += m_prefs.awakeScreenOn.changes(refreshAwake);
+    m_cancellables += m_prefs.awakeLidClosed.changes(refreshAwake);
+    // Keep-awake has no callback: its end is observed. The message is read on the next turn, so a
+    // reason set right after the stop is part of it.
+    m_awakeWasOn = awake->isOn();
+    m_cancellables += awake->isOn.changes([this](bool on) {
+        if (on == m_awakeWasOn) return;
+        m_awakeWasOn = on;
+        if (on) return;
+        nextTurn([this] {
+            handleAwakeEnded(awake->lastError());
+            awake->lastError = std::nullopt;
+        });
+    });
 }
 
 } // namespace vanto

@@ -5,13 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "Features/Battery.h"
 #include "Features/BatteryState.h"
+#include "Features/Brightness.h"
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
 #include "Features/OutputDevice.h"
+#include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
+#include "Features/Volume.h"
 #include "Platform/MainQueue.h"
 #include "Support/Moment.h"
 #include "Support/Prefs.h"
@@ -36,8 +42,24 @@ public:
             std::optional<MediaController::AdapterPaths> adapter;
         };
         std::optional<Media> media;
+        // Battery, volume and output devices, brightness (with the keys it watches).
+        PowerSources* power = nullptr;
+        AudioDevices* audio = nullptr;
+        Backlight* backlight = nullptr;
+        vanto::KeyTap* keys = nullptr;
         // The camera mirror.
         Camera* camera = nullptr;
+        // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
+        Pasteboard* pasteboard = nullptr;
+        SystemBeep* beep = nullptr;
+        PngConverter* pngConverter = nullptr;
+        // The timer's finishing sound; silent when left out.
+        SystemSound* sound = nullptr;
+        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        PowerAssertions* powerAssertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* consentAlert = nullptr;
+        PowerSources* powerSources = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -54,7 +76,13 @@ public:
     // ---- Services, in creation order (each lands with its own member here). ----
     // A service whose ports were not handed in (tests of other parts) is not created.
     std::unique_ptr<MediaController> media;
+    std::unique_ptr<BatteryMonitor> battery;
+    std::unique_ptr<VolumeMonitor> volume;
+    std::unique_ptr<BrightnessMonitor> brightness;
+    ShelfModel shelf;
+    std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<KeepAwake> awake;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
@@ -67,6 +95,8 @@ public:
     // ---- What the notch manager tells the model. Unset means not paused, pointer elsewhere. ----
     std::function<bool()> isPaused;
     std::function<bool()> isPointerOverNotch;
+    // Closes every notch panel, so keep-awake's consent alert and the administrator prompt come first.
+    std::function<void()> closeAllPanels;
 
     // ---- The media-key tap, set by the composition root where the tap exists. ----
     struct KeyTap {
@@ -129,6 +159,9 @@ private:
 
     MainQueue& m_queue;
     Prefs& m_prefs;
+    std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
+    // The last isOn value keep-awake published, so repeated equal values raise nothing.
+    bool m_awakeWasOn = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.
