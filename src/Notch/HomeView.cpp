@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -356,10 +357,41 @@ void HomeView::updateChrome() {
     fade->setVisible(!empty);
     fade->update();
     const auto arrows = HomeRow::arrows(m_widths, first, page, m_overflow);
-    m_leftArrow->setVisible(!empty && arrows.leading.has_value());
-    m_rightArrow->setVisible(!empty && arrows.trailing.has_value());
+    fadeArrow(m_leftArrow, !empty && arrows.leading.has_value());
+    fadeArrow(m_rightArrow, !empty && arrows.trailing.has_value());
     if (!m_overflow && m_offset.target() != 0) m_offset.setTarget(0, true);
     setAcceptDrops(!snapshot());
+}
+
+void HomeView::fadeArrow(HomeArrow* arrow, bool shown) {
+    if (snapshot() || !isVisible()) {
+        arrow->setGraphicsEffect(nullptr);
+        arrow->setProperty("leaving", false);
+        arrow->setVisible(shown);
+        return;
+    }
+    const bool showing = arrow->isVisible() && !arrow->property("leaving").toBool();
+    if (shown == showing) return;
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(arrow->graphicsEffect());
+    if (!fx) {
+        fx = new QGraphicsOpacityEffect(arrow);
+        fx->setOpacity(shown ? 0 : 1);
+        arrow->setGraphicsEffect(fx);
+    }
+    auto* anim = new QPropertyAnimation(fx, "opacity", arrow);
+    anim->setDuration(150);
+    anim->setStartValue(fx->opacity());
+    anim->setEndValue(shown ? 1.0 : 0.0);
+    arrow->setProperty("leaving", !shown);
+    if (shown) arrow->show();
+    connect(anim, &QAbstractAnimation::finished, arrow, [arrow, shown] {
+        if (!shown && arrow->property("leaving").toBool()) {
+            arrow->hide();
+            arrow->setProperty("leaving", false);
+        }
+        if (shown) arrow->setGraphicsEffect(nullptr);
+    });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void HomeView::place() {
