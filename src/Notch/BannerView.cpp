@@ -161,7 +161,11 @@ static QWidget* iconFor(const Moment& m, NotchContext* ctx) {
 }
 
 void BannerView::rebuild() {
-    delete m_row;
+    // Later, as a rebuild can come from inside one of the row's own buttons.
+    if (m_row) {
+        m_row->hide();
+        m_row->deleteLater();
+    }
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(20, 0, 20, 0);

@@ -84,14 +84,16 @@ void Grip::startDrag() {
     auto* mime = new QMimeData;
     mime->setText(QString::fromStdString(HomeRow::payload(m_widget)));
     drag->setMimeData(mime);
+    NotchModel& model = m_model; // the row may rebuild while the drag runs
     drag->exec(Qt::MoveAction);
     // The drag is over once exec returns, even where the button state reads stale afterwards.
-    m_model.draggingWidget = std::nullopt;
+    model.draggingWidget = std::nullopt;
 }
 
 void Grip::contextMenuEvent(QContextMenuEvent* e) {
     if (Snapshot::isSet(this)) return;
-    WidgetMenu menu(m_widget, m_model.environment().prefs, m_ctx, this);
+    // Not a child of the grip: hiding the card removes the grip while the menu is still open.
+    WidgetMenu menu(m_widget, m_model.environment().prefs, m_ctx);
     menu.exec(e->globalPos());
 }
 
@@ -293,7 +295,9 @@ void HomeView::relayout(bool animated) {
     // Cards no longer listed go; new ones appear in place.
     for (auto it = m_slots.begin(); it != m_slots.end();) {
         if (std::find(order.begin(), order.end(), it->first) == order.end()) {
-            delete it->second->frame;
+            // Later, as the change may come from the card's own menu or drag.
+            it->second->frame->hide();
+            it->second->frame->deleteLater();
             it = m_slots.erase(it);
         } else {
             ++it;
