@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -60,4 +61,24 @@ TEST(QtMainQueue, BackgroundWorkRunsOffTheMainThread) {
     });
     ASSERT_TRUE(spinUntil([&] { return back.load(); }));
     EXPECT_TRUE(offMain);
+}
+
+TEST(QtMainQueue, ShutdownWaitsForBackgroundWorkAndDropsWhatItPosts) {
+    QtMainQueue q;
+    std::atomic<bool> finished{false};
+    bool ranOnMain = false;
+    q.background([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        finished = true;
+        q.post([&] { ranOnMain = true; });
+    });
+    q.shutdown(Seconds(2));
+    EXPECT_TRUE(finished);
+    spinUntil([] { return false; }, 30);
+    EXPECT_FALSE(ranOnMain);
+    bool late = false;
+    q.background([&] { late = true; });
+    q.post([&] { late = true; });
+    spinUntil([] { return false; }, 30);
+    EXPECT_FALSE(late);
 }

@@ -1,5 +1,6 @@
 #include "Support/AppModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Platform/Unavailable/PngConverterUnavailable.h"
@@ -39,13 +40,31 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
     if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
     if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
     if (ports.backlight && ports.keys) brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
+    if (ports.calendarStore)
+        calendar = std::make_unique<CalendarService>(
+            queue, *ports.calendarStore,
+            CalendarService::Settings{[&prefs] { return prefs.calendarEnabled(); },
+                                      [&prefs] { return prefs.hiddenCalendars(); },
+                                      [&prefs] { return prefs.calendarDays(); },
+                                      [&prefs] { return prefs.meetingHeadsUp(); }});
     timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    if (ports.remindersStore)
+        reminders = std::make_unique<RemindersService>(
+            queue, *ports.remindersStore,
+            RemindersService::Settings{
+                [&prefs] { return prefs.hiddenTaskLists(); },
+                [&prefs] {
+                    return prefs.taskScope() == TaskScope::all ? RemindersService::Scope::all
+                                                               : RemindersService::Scope::today;
+                },
+                [&prefs] { return prefs.taskAddList(); }, [&prefs] { return prefs.taskAlerts(); }});
     m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
     awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions, ports.commands,
                                                          ports.consentAlert, ports.powerSources, [this] {
                                                              if (closeAllPanels) closeAllPanels();
                                                          }});
+    if (ports.credentials && ports.http) ai = std::make_unique<AIUsageService>(queue, prefs, *ports.credentials, *ports.http);
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -207,6 +226,19 @@ void AppModel::installCallbacks() {
     timer->onFinish = [this, alive] {
         if (alive.lock()) handleTimerFinish();
     };
+    if (calendar)
+        calendar->onSoon = [this, alive](const CalendarEvent& e) {
+            if (alive.lock()) handleMeetingSoon(e);
+        };
+    if (reminders)
+        reminders->onDue = [this, alive](const TaskItem& t) {
+            if (alive.lock()) handleTaskDue(t);
+        };
+}
+
+bool AppModel::homeRowHasTasks() const {
+    const auto& row = m_prefs.widgets();
+    return std::find(row.begin(), row.end(), HomeWidget::tasks) != row.end();
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
@@ -218,7 +250,10 @@ void AppModel::startServices() {
     if (brightness) brightness->start();
     shelf.start();
     if (media) media->start();
+    if (calendar && m_prefs.calendarEnabled()) calendar->start();
     awake->start();
+    m_rowHadTasks = homeRowHasTasks();
+    if (reminders && (m_rowHadTasks || m_prefs.taskAlerts())) reminders->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -257,6 +292,29 @@ void AppModel::subscribeSettings() {
             awake->lastError = std::nullopt;
         });
     });
+    // Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    if (calendar) {
+        // Switching the calendar off reloads it, which empties its events.
+        m_cancellables += m_prefs.calendarEnabled.changes([this](bool) {
+            nextTurn([this] { m_prefs.calendarEnabled() ? calendar->start() : calendar->reload(); });
+        });
+        auto reloadCalendar = [this](const auto&) { nextTurn([this] { calendar->reload(); }); };
+        m_cancellables += m_prefs.hiddenCalendars.changes(reloadCalendar);
+        m_cancellables += m_prefs.calendarDays.changes(reloadCalendar);
+    }
+    if (reminders) {
+        auto reloadReminders = [this](const auto&) { nextTurn([this] { reminders->reload(); }); };
+        m_cancellables += m_prefs.hiddenTaskLists.changes(reloadReminders);
+        m_cancellables += m_prefs.taskScope.changes(reloadReminders);
+        // A home row that gains the tasks card starts the service.
+        m_cancellables += m_prefs.widgets.changes([this](const auto&) {
+            nextTurn([this] {
+                const bool has = homeRowHasTasks();
+                if (has && !m_rowHadTasks) reminders->start();
+                m_rowHadTasks = has;
+            });
+        });
+    }
 }
 
 } // namespace vanto

@@ -17,7 +17,16 @@ int toMsec(Seconds s) {
 } // namespace
 
 QtMainQueue::QtMainQueue() = default;
-QtMainQueue::~QtMainQueue() = default;
+
+QtMainQueue::~QtMainQueue() { shutdown(); }
+
+void QtMainQueue::shutdown(Seconds limit) {
+    {
+        std::lock_guard g(m_gate->lock);
+        m_gate->open = false;
+    }
+    m_pool.waitForDone(toMsec(limit));
+}
 
 TimePoint QtMainQueue::now() const { return SystemClock::now(); }
 
@@ -59,12 +68,28 @@ WorkItem QtMainQueue::repeating(Seconds interval, Seconds tolerance, std::functi
 }
 
 void QtMainQueue::post(std::function<void()> fn) {
-    // invokeMethod on an object of the main thread is safe from any thread and queues there.
-    QMetaObject::invokeMethod(&m_context, std::move(fn), Qt::QueuedConnection);
+    // invokeMethod on an object of the main thread is safe from any thread and queues there; the
+    // gate keeps work from running once the queue has shut down.
+    std::lock_guard g(m_gate->lock);
+    if (!m_gate->open) return;
+    QMetaObject::invokeMethod(
+        &m_context,
+        [gate = m_gate, fn = std::move(fn)] {
+            {
+                std::lock_guard g2(gate->lock);
+                if (!gate->open) return;
+            }
+            fn();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtMainQueue::background(std::function<void()> fn) {
-    QThreadPool::globalInstance()->start(std::move(fn));
+    {
+        std::lock_guard g(m_gate->lock);
+        if (!m_gate->open) return;
+    }
+    m_pool.start(std::move(fn));
 }
 
 } // namespace vanto

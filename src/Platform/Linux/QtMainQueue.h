@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
+#include <memory>
+#include <mutex>
 
 #include "Platform/MainQueue.h"
 
@@ -18,11 +21,22 @@ public:
     void post(std::function<void()> fn) override;
     void background(std::function<void()> fn) override;
 
+    // Waits (at most `limit`) for background work to end and drops whatever it posts afterwards,
+    // so nothing runs against objects that are being torn down. Call before the model goes.
+    void shutdown(Seconds limit = Seconds(3));
+
 protected:
     WorkItem repeating(Seconds interval, Seconds tolerance, std::function<void()> fn) override;
 
 private:
+    // Shared with posted work, which may come from threads that outlive a turn of the loop.
+    struct Gate {
+        std::mutex lock;
+        bool open = true;
+    };
     QObject m_context;
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    QThreadPool m_pool;
 };
 
 } // namespace vanto
