@@ -345,7 +345,16 @@ void NotchRootView::paintEvent(QPaintEvent*) {
         const QImage& img =
             shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, p.device()->devicePixelRatioF());
         const int margin = int(std::ceil(s.blur * 1.5));
+        // The black surface covers the shadow's middle; blending only what shows keeps a large
+        // panel's frame cheap.
+        const QRectF body = contentRect();
+        const double b = shape.effective(surface.width(), surface.height()).bottom;
+        QRegion hidden(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0));
+        hidden += body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0);
+        p.save();
+        p.setClipRegion(QRegion(rect()) - hidden);
         p.drawImage(QPointF(surface.left() - margin, surface.top() - margin + s.offsetY), img);
+        p.restore();
     }
     p.fillPath(shape.path(surface), Qt::black);
 }
