@@ -5,6 +5,8 @@
 #include "NotchRender.h"
 #include "Notch/BannerView.h"
 #include "Notch/HUDBesideNotch.h"
+#include "Notch/HomeView.h"
+#include "Notch/Snapshot.h"
 #include "Notch/LevelBar.h"
 #include "Notch/OpenView.h"
 
@@ -98,9 +100,29 @@ TEST(NotchRender, WritesEveryScene) {
     }
 }
 
+// The live row (not a still picture) with its edge fade and paging arrows, paged once.
+TEST(NotchRender, WritesTheLiveHomeRow) {
+    NotchScene s;
+    Snapshot::set(s.root.get(), false);
+    s.model->open(NotchTab::home);
+    s.settle();
+    auto* home = s.root->findChild<HomeView*>();
+    ASSERT_NE(home, nullptr);
+    saveRender(s.render(true), "open-home-live");
+    home->setFirst(HomeWidget::calendar, false);
+    saveRender(s.render(true), "open-home-live-paged");
+    EXPECT_TRUE(home->leadingArrow()->isVisible());
+    EXPECT_TRUE(home->trailingArrow()->isVisible());
+}
+
 TEST(NotchRender, ClosedNotchIsTheBareShapeWithoutShadow) {
     auto s = build(scenes()[0]);
     const QImage img = s->render();
+    // The bottom corners are rounded by 12 pt: the corner pixel is clear, a pixel 12 pt in is black.
+    const int left = int(s->root->contentRect().left() * 2), bottom = 2 * 32 - 1;
+    EXPECT_EQ(qAlpha(img.pixel(left + 1, bottom)), 0);
+    EXPECT_TRUE(isSolidBlack(img.pixel(left + 24, bottom - 24)));
+    EXPECT_TRUE(isSolidBlack(img.pixel(left + 24, bottom - 1)));
     // 185 pt wide at mid-height, 2 px a point.
     EXPECT_NEAR(blackRun(img, 32), 370, 2);
     // Nothing at all below the 32 pt shape: no shadow, no content.

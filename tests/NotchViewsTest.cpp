@@ -31,11 +31,7 @@ QAbstractButton* button(QWidget* root, const QString& text) {
     return nullptr;
 }
 
-void waitFor(const std::function<bool()>& done, int ms = 1000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void waitFor(const std::function<bool()>& done, int ms = 1000) { spinUntil(done, ms); }
 } // namespace
 
 TEST(Controls, PillButtonStyles) {
@@ -306,4 +302,22 @@ TEST_F(HomeFixture, SnapshotDrawsTheStillRow) {
     EXPECT_FALSE(h->acceptDrops());
     EXPECT_FALSE(s.root->findChild<OpenView*>()->acceptDrops());
     EXPECT_EQ(h->cards()[0]->mapTo(h, QPoint()).x(), HomeView::pageMargin);
+}
+
+TEST_F(HomeFixture, ChipsSwitchTheTab) {
+    open({HomeWidget::media});
+    auto* panel = s.root->findChild<OpenView*>();
+    auto chips = panel->chips();
+    ASSERT_EQ(chips.size(), 2u);
+    chips[1]->click();
+    EXPECT_EQ(s.model->tab(), NotchTab::shelf);
+    EXPECT_TRUE(chips[1]->selected());
+    EXPECT_TRUE(chips[1]->isChecked());
+    EXPECT_FALSE(chips[0]->selected());
+    chips[0]->click();
+    EXPECT_EQ(s.model->tab(), NotchTab::home);
+    // Turning the shelf off leaves the Home chip alone.
+    s.env.prefs->shelfEnabled = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel->chips().size(), 1u);
 }

@@ -5,6 +5,9 @@
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/QtImage.h"
+#include "Features/Battery.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
 #include "Support/AppModel.h"
 
 namespace vanto {
@@ -25,6 +28,10 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     };
     a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
     a.quit = [] { QCoreApplication::quit(); };
+    if (app.timer) {
+        TimerModel* timer = app.timer.get();
+        a.timerAgain = [timer] { timer->start(timer->lastDuration, timer->lastLabel); };
+    }
     auto changed = [this](const auto&) { push(); };
     m_subscriptions += prefs.shelfEnabled.changes(changed);
     if (app.media) {
@@ -32,6 +39,18 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
         m_subscriptions += app.media->appIcon.changes(changed);
         m_subscriptions += app.media->isPlaying.changes(changed);
         m_subscriptions += app.media->tint.changes(changed);
+    }
+    if (app.battery) m_subscriptions += app.battery->state.changes(changed);
+    if (app.timer) {
+        // The tick republishes `now` every second while the timer runs.
+        m_subscriptions += app.timer->now.changes(changed);
+        m_subscriptions += app.timer->endDate.changes(changed);
+        m_subscriptions += app.timer->pausedRemaining.changes(changed);
+        m_subscriptions += app.timer->label.changes(changed);
+    }
+    if (app.awake) {
+        m_subscriptions += app.awake->endDate.changes(changed);
+        m_subscriptions += app.awake->lidClosedActive.changes(changed);
     }
     push();
 }
@@ -47,6 +66,12 @@ void NotchContextBridge::push() {
         v.media.isPlaying = m_app.media->isPlaying();
         v.media.tint = m_app.media->tint();
     }
+    if (m_app.battery) v.battery = m_app.battery->state();
+    if (m_app.timer) {
+        const TimerModel& t = *m_app.timer;
+        v.timer = {t.progress(), t.remaining(), t.isRunning(), t.lastLabel, t.lastDuration};
+    }
+    if (m_app.awake) v.awake = {m_app.awake->lidClosedActive(), m_app.awake->endDate()};
     m_ctx.update(std::move(v));
 }
 

@@ -127,6 +127,11 @@ BannerView::BannerView(const Moment& moment, double notchHeight, NotchContext* c
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addSpacing(int(std::round(notchHeight)));
+    // The track's artwork and a finished timer's label come from their services, which may
+    // publish while the banner shows.
+    connect(ctx, &NotchContext::changed, this, [this] {
+        if (m_moment.kind() == Moment::Kind::track || m_moment.kind() == Moment::Kind::timerDone) rebuild();
+    });
     rebuild();
 }
 
@@ -156,7 +161,11 @@ static QWidget* iconFor(const Moment& m, NotchContext* ctx) {
 }
 
 void BannerView::rebuild() {
-    delete m_row;
+    // Later, as a rebuild can come from inside one of the row's own buttons.
+    if (m_row) {
+        m_row->hide();
+        m_row->deleteLater();
+    }
     m_row = new QWidget(this);
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(20, 0, 20, 0);

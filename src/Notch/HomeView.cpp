@@ -1,13 +1,12 @@
 #include "Notch/HomeView.h"
 
-#include "Notch/HomeLayout.h"
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QMimeData>
+#include <QPropertyAnimation>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -15,6 +14,7 @@
 
 #include "Notch/Card.h"
 #include "Notch/Fonts.h"
+#include "Notch/HomeLayout.h"
 #include "Notch/HomeRow.h"
 #include "Notch/LineText.h"
 #include "Notch/NotchContext.h"
@@ -84,12 +84,16 @@ void Grip::startDrag() {
     auto* mime = new QMimeData;
     mime->setText(QString::fromStdString(HomeRow::payload(m_widget)));
     drag->setMimeData(mime);
+    NotchModel& model = m_model; // the row may rebuild while the drag runs
     drag->exec(Qt::MoveAction);
+    // The drag is over once exec returns, even where the button state reads stale afterwards.
+    model.draggingWidget = std::nullopt;
 }
 
 void Grip::contextMenuEvent(QContextMenuEvent* e) {
     if (Snapshot::isSet(this)) return;
-    WidgetMenu menu(m_widget, m_model.environment().prefs, m_ctx, this);
+    // Not a child of the grip: hiding the card removes the grip while the menu is still open.
+    WidgetMenu menu(m_widget, m_model.environment().prefs, m_ctx);
     menu.exec(e->globalPos());
 }
 
@@ -257,9 +261,9 @@ bool HomeView::snapshot() const { return Snapshot::isSet(this); }
 double HomeView::pageWidth() const { return std::max(0, width() - 2 * pageMargin); }
 
 double HomeView::cardWidth(HomeWidget w) const {
-    const auto& env = m_model.environment();
-    if (env.contentWidth) return env.contentWidth({w});
-    return HomeLayout::contentWidth({w}, env.prefs, 0);
+    // A row of one card is that card's width; the environment's row width knows the AI columns.
+    const auto& rowWidth = m_model.environment().contentWidth;
+    return rowWidth ? rowWidth({w}) : HomeLayout::cardWidth(w, m_prefs, 0);
 }
 
 double HomeView::maxOffset() const { return std::max(0.0, m_content - pageWidth()); }
@@ -291,7 +295,9 @@ void HomeView::relayout(bool animated) {
     // Cards no longer listed go; new ones appear in place.
     for (auto it = m_slots.begin(); it != m_slots.end();) {
         if (std::find(order.begin(), order.end(), it->first) == order.end()) {
-            delete it->second->frame;
+            // Later, as the change may come from the card's own menu or drag.
+            it->second->frame->hide();
+            it->second->frame->deleteLater();
             it = m_slots.erase(it);
         } else {
             ++it;
@@ -355,10 +361,41 @@ void HomeView::updateChrome() {
     fade->setVisible(!empty);
     fade->update();
     const auto arrows = HomeRow::arrows(m_widths, first, page, m_overflow);
-    m_leftArrow->setVisible(!empty && arrows.leading.has_value());
-    m_rightArrow->setVisible(!empty && arrows.trailing.has_value());
+    fadeArrow(m_leftArrow, !empty && arrows.leading.has_value());
+    fadeArrow(m_rightArrow, !empty && arrows.trailing.has_value());
     if (!m_overflow && m_offset.target() != 0) m_offset.setTarget(0, true);
     setAcceptDrops(!snapshot());
+}
+
+void HomeView::fadeArrow(HomeArrow* arrow, bool shown) {
+    if (snapshot() || !isVisible()) {
+        arrow->setGraphicsEffect(nullptr);
+        arrow->setProperty("leaving", false);
+        arrow->setVisible(shown);
+        return;
+    }
+    const bool showing = arrow->isVisible() && !arrow->property("leaving").toBool();
+    if (shown == showing) return;
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(arrow->graphicsEffect());
+    if (!fx) {
+        fx = new QGraphicsOpacityEffect(arrow);
+        fx->setOpacity(shown ? 0 : 1);
+        arrow->setGraphicsEffect(fx);
+    }
+    auto* anim = new QPropertyAnimation(fx, "opacity", arrow);
+    anim->setDuration(150);
+    anim->setStartValue(fx->opacity());
+    anim->setEndValue(shown ? 1.0 : 0.0);
+    arrow->setProperty("leaving", !shown);
+    if (shown) arrow->show();
+    connect(anim, &QAbstractAnimation::finished, arrow, [arrow, shown] {
+        if (!shown && arrow->property("leaving").toBool()) {
+            arrow->hide();
+            arrow->setProperty("leaving", false);
+        }
+        if (shown) arrow->setGraphicsEffect(nullptr);
+    });
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void HomeView::place() {

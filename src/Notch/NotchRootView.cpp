@@ -34,16 +34,19 @@ Fade insertion(NotchMode::Kind k) {
     return {0, 0};
 }
 
-// A host that clips its content to the shape's outline without ears.
+// A host that lays its content out at the shape's final size and clips it to the outline as drawn
+// now, so an opening panel is revealed by the growing shape instead of reflowing every frame.
 class ContentHost : public QWidget {
 public:
     explicit ContentHost(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
     QWidget* content = nullptr;
-    void fit(QSize size, double bottom) {
-        resize(size);
-        if (content) content->setGeometry(0, 0, size.width(), size.height());
-        const QPainterPath outline = NotchShape{0, bottom}.path(QRectF(0, 0, size.width(), size.height()));
-        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    void layOut(const QRect& frame) {
+        setGeometry(frame);
+        if (content) content->setGeometry(0, 0, frame.width(), frame.height());
+    }
+    void clip(const QRectF& outline, double bottom) {
+        const QPainterPath path = NotchShape{0, bottom}.path(outline.translated(-pos()));
+        setMask(QRegion(path.toFillPolygon().toPolygon()) & QRegion(rect()));
     }
 };
 
@@ -112,7 +115,10 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
         m_current.host->show();
     }
     m_subscriptions += model.mode.changes([this](const NotchMode& m) { modeChanged(m); });
-    m_subscriptions += model.shapeSize.changes([this](const Size&) { sizeChanged(); });
+    m_subscriptions += model.shapeSize.changes([this](const Size&) {
+        sizeChanged();
+        showPending();
+    });
     m_subscriptions += model.geometry.changes([this](const NotchGeometry&) { sizeChanged(); });
     placeLayers();
 }
@@ -128,6 +134,7 @@ void NotchRootView::setReduceMotion(bool on) {
 bool NotchRootView::still() const { return Snapshot::isSet(this); }
 
 void NotchRootView::settle() {
+    showPending();
     for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom}) s->setTarget(s->target(), true);
     for (Layer& l : m_leaving) delete l.host;
     m_leaving.clear();
@@ -195,9 +202,18 @@ void NotchRootView::modeChanged(const NotchMode& mode) {
         m_current.content = makeContent(mode, host);
         host->content = m_current.content;
         fadeIn(m_current, mode.kind);
-        host->show();
+        // The model publishes the new shape size right after the mode; the content is shown once
+        // it has its final frame, so it never lays out at the old size.
+        m_pendingShow = true;
+        QMetaObject::invokeMethod(this, [this] { showPending(); }, Qt::QueuedConnection);
     }
     sizeChanged();
+}
+
+void NotchRootView::showPending() {
+    if (!m_pendingShow) return;
+    m_pendingShow = false;
+    if (m_current.host) m_current.host->show();
 }
 
 void NotchRootView::fadeIn(Layer& layer, NotchMode::Kind kind) {
@@ -276,16 +292,17 @@ void NotchRootView::sizeChanged() {
 }
 
 void NotchRootView::placeLayers() {
-    const QRectF c = contentRect();
-    const QSize size(int(std::round(c.width())), int(std::round(c.height())));
-    auto place = [&](const Layer& l) {
-        if (!l.host) return;
-        l.host->move(int(std::round(c.left())), 0);
-        static_cast<ContentHost*>(l.host)->fit(size, m_bottom.value());
-    };
-    for (const Layer& l : m_leaving) place(l);
-    place(m_current);
-    if (m_current.host) m_current.host->raise();
+    const QRectF outline = contentRect();
+    const Size target = m_model.shapeSize();
+    const QRect frame(int(std::round((width() - target.width) / 2)), 0, int(std::round(target.width)),
+                      int(std::round(target.height)));
+    // Leaving contents keep the frame they had; all follow the outline as it animates.
+    for (const Layer& l : m_leaving) static_cast<ContentHost*>(l.host)->clip(outline, m_bottom.value());
+    if (auto* host = static_cast<ContentHost*>(m_current.host)) {
+        if (host->geometry() != frame) host->layOut(frame);
+        host->clip(outline, m_bottom.value());
+        host->raise();
+    }
 }
 
 void NotchRootView::resizeEvent(QResizeEvent*) { placeLayers(); }
@@ -328,7 +345,16 @@ void NotchRootView::paintEvent(QPaintEvent*) {
         const QImage& img =
             shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, p.device()->devicePixelRatioF());
         const int margin = int(std::ceil(s.blur * 1.5));
+        // The black surface covers the shadow's middle; blending only what shows keeps a large
+        // panel's frame cheap.
+        const QRectF body = contentRect();
+        const double b = shape.effective(surface.width(), surface.height()).bottom;
+        QRegion hidden(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0));
+        hidden += body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0);
+        p.save();
+        p.setClipRegion(QRegion(rect()) - hidden);
         p.drawImage(QPointF(surface.left() - margin, surface.top() - margin + s.offsetY), img);
+        p.restore();
     }
     p.fillPath(shape.path(surface), Qt::black);
 }

@@ -63,6 +63,7 @@ private:
     void modeChanged(const NotchMode& mode);
     void sizeChanged();
     void placeLayers();
+    void showPending();
     QWidget* makeContent(const NotchMode& mode, QWidget* host);
     bool updateInPlace(Layer& layer, const NotchMode& mode);
     void fadeIn(Layer& layer, NotchMode::Kind kind);
@@ -78,6 +79,7 @@ private:
     Layer m_current;
     std::vector<Layer> m_leaving;
     NotchMode::Kind m_kind = NotchMode::Kind::closed;
+    bool m_pendingShow = false;
     QImage m_shadow;
     QString m_shadowKey;
     SubscriptionBag m_subscriptions;

@@ -35,16 +35,23 @@ double badgeWidth(int badge) { return Paint::textWidth(badgeFont(), QString::num
 TabChip::TabChip(NotchTab tab, bool selected, int badge, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), m_tab(tab), m_selected(selected), m_badge(badge) {
     setAccessibleName(chipTitle(tab));
-    setCheckable(false);
+    // Checked is how a selected tab reads to assistive technology.
+    setCheckable(true);
+    setChecked(selected);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (action) connect(this, &QAbstractButton::clicked, this, [action] { action(); });
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [this, action] {
+            setChecked(m_selected); // the click itself does not toggle; the model's tab does
+            action();
+        });
 }
 
 void TabChip::set(bool selected, int badge) {
     if (selected == m_selected && badge == m_badge) return;
     m_selected = selected;
     m_badge = badge;
+    setChecked(selected);
     updateGeometry();
     update();
 }
@@ -208,7 +215,7 @@ OpenView::OpenView(NotchModel& model, NotchContext* ctx, QWidget* parent) : QWid
 
     Prefs& prefs = model.environment().prefs;
     m_subscriptions += model.tab.changes([this](NotchTab) {
-        rebuildChips();
+        refresh();
         showPage();
     });
     m_subscriptions += prefs.shelfEnabled.changes([this](bool) { rebuildChips(); });
@@ -224,7 +231,11 @@ std::vector<TabChip*> OpenView::chips() const {
 }
 
 void OpenView::rebuildChips() {
-    for (TabChip* c : m_chipRow->findChildren<TabChip*>(QString(), Qt::FindDirectChildrenOnly)) delete c;
+    for (TabChip* c : m_chipRow->findChildren<TabChip*>(QString(), Qt::FindDirectChildrenOnly)) {
+        c->hide();
+        c->setParent(nullptr);
+        c->deleteLater();
+    }
     auto* layout = static_cast<QHBoxLayout*>(m_chipRow->layout());
     int i = 0;
     for (NotchTab t : visibleTabs(m_model.environment().prefs.shelfEnabled())) {
@@ -247,8 +258,12 @@ void OpenView::refresh() {
 void OpenView::showPage() {
     const NotchTab tab = m_model.tab() == NotchTab::shelf ? NotchTab::shelf : NotchTab::home;
     if (m_page && m_pageTab == tab) return;
-    delete m_page;
-    m_page = nullptr;
+    if (m_page) {
+        // Later, as the switch can come from inside the page.
+        m_page->hide();
+        m_page->deleteLater();
+        m_page = nullptr;
+    }
     auto* layout = static_cast<QVBoxLayout*>(m_pageHolder->layout());
     if (tab == NotchTab::shelf) {
         auto* padded = new QWidget(m_pageHolder);
