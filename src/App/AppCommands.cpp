@@ -6,6 +6,7 @@
 #include "App/StatusItem.h"
 #include "Features/Battery.h"
 #include "Features/KeepAwake.h"
+#include "Features/Reminders.h"
 #include "Features/TimerModel.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
@@ -136,8 +137,10 @@ void AppCommands::bindUrlTargets() {
             t.startTimer = [timer](double seconds, const std::string& label) { timer->start(seconds, label); };
             t.cancelTimer = [timer] { timer->cancel(); };
         }
+        if (RemindersService* reminders = hub.reminders.get())
+            t.addTask = [reminders](const std::string& text) { reminders->add(text, std::nullopt, false); };
     }
-    // Not in this build: reminders (task) and the settings window (settings).
+    // Not in this build: the settings window (settings).
     m_urls->targets = std::move(t);
 }
 

@@ -1,0 +1,236 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
+
+#include "TestEnv.h"
+
+// The real program driven from outside on a desktop with a tray host: the tray item, the hot key
+// and URL commands handed over by later copies. The program's notch panel, its hot key grab and its
+// tray item would disturb the other tests of the shared private desktop (and theirs this one), so
+// the test runs itself again inside a desktop of its own with a tray, and the inner run does the
+// work. Screenshots land in the build folder's "screenshots" folder.
+namespace {
+
+const QString kProgram = QStringLiteral(VANTO_BINARY_DIR "/src/vanto");
+const QString kShots = QStringLiteral(VANTO_BINARY_DIR "/screenshots");
+const char* kInner = "VANTO_COMMANDS_INNER";
+
+QString run(const QString& program, const QStringList& args, int* status = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    if (status) *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+template <class Pred>
+bool waitUntil(Pred pred, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (pred()) return true;
+        QThread::msleep(25);
+    }
+    return pred();
+}
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The windows of the tree as xwininfo lists them, with their class and whether one of their
+// ancestors is the tray host.
+struct Window {
+    QString name, resClass;
+    Rect at; // absolute
+    bool inTray = false;
+};
+std::vector<Window> windows() {
+    std::vector<Window> out;
+    static const QRegularExpression line(
+        QStringLiteral(R"re(^(\s*)0x[0-9a-f]+ (?:"([^"]*)"|\(has no name\)): \(([^)]*)\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))re"));
+    std::vector<std::pair<int, bool>> stack; // indentation, is the tray host or inside it
+    for (const QString& l : run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                                .split(QLatin1Char('\n'))) {
+        auto m = line.match(l);
+        if (!m.hasMatch()) continue;
+        const int indent = int(m.captured(1).size());
+        while (!stack.empty() && stack.back().first >= indent) stack.pop_back();
+        Window w;
+        w.name = m.captured(2);
+        w.resClass = m.captured(3);
+        w.at = {m.captured(6).toInt(), m.captured(7).toInt(), m.captured(4).toInt(), m.captured(5).toInt()};
+        w.inTray = !stack.empty() && stack.back().second;
+        stack.emplace_back(indent, w.inTray || w.resClass.contains(QStringLiteral("trayer")));
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<Rect> trayIcon() {
+    for (const Window& w : windows())
+        if (w.inTray && w.resClass.contains(QStringLiteral("\"vanto\""))) return w.at;
+    return std::nullopt;
+}
+
+// The notch panel: the program's window along the top edge.
+std::optional<Rect> notchPanel() {
+    for (const Window& w : windows())
+        if (!w.inTray && w.name == QStringLiteral("Tessaryl") && w.resClass.contains(QStringLiteral("\"vanto\"")) &&
+            w.at.y == 0 && w.at.w > 50)
+            return w.at;
+    return std::nullopt;
+}
+
+QImage screenshot(const QString& name) {
+    QDir().mkpath(kShots);
+    const QString path = kShots + QLatin1Char('/') + name + QStringLiteral(".png");
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    return QImage(path);
+}
+
+// How many pixels of the rectangle are bright (white or a strong colour).
+int lightPixels(const QImage& img, const Rect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (img.valid(x, y)) {
+                const QRgb p = img.pixel(x, y);
+                if (std::max({qRed(p), qGreen(p), qBlue(p)}) > 180) ++n;
+            }
+    return n;
+}
+
+int sendToRunningCopy(const QString& url) {
+    int status = -1;
+    run(kProgram, {url}, &status);
+    return status;
+}
+
+void key(const char* keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}); }
+
+bool isOpen(const std::optional<Rect>& r) { return r && r->h > 150; }
+
+} // namespace
+
+TEST(CommandsDesktop, RunsInADesktopOfItsOwnWithATray) {
+    if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "this is the inner run";
+    const QString script = QStringLiteral(VANTO_TEST_DATA "/../../scripts/with-desktop");
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kInner), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(script, {QStringLiteral("--tray"), QStringLiteral("--"), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                     QStringLiteral("--gtest_filter=CommandsDesktopInner.*")});
+    ASSERT_TRUE(p.waitForFinished(90000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
+    if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    QProcess app;
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(kProgram, {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    const std::string socket = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/vanto/vanto.sock";
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(socket); }));
+
+    // The tray item shows the drawn screen with its notch in light ink on the dark panel.
+    std::optional<Rect> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << "no tray icon";
+    ASSERT_TRUE(waitUntil([&] { return notchPanel().has_value(); }));
+    QThread::msleep(300);
+    const int lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon);
+    EXPECT_GT(lit, 20) << "the icon is drawn";
+
+    // A click opens the menu; pausing from it dims the icon.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
+                                    QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
+    auto menuUp = [] {
+        for (const Window& w : windows())
+            if (w.resClass.contains(QStringLiteral("\"vanto\"")) && w.at.w > 120 && w.at.h >= 100 && w.at.y > 300)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(menuUp)) << "no menu after a click on the icon";
+    screenshot(QStringLiteral("tray-menu"));
+    // Open Tessaryl, Open the Shelf, Keep Awake, then Pause Tessaryl.
+    for (int i = 0; i < 4; ++i) key("Down");
+    key("Return");
+    ASSERT_TRUE(waitUntil([&] { return !menuUp(); }));
+    QThread::msleep(300);
+    const int dimmed = lightPixels(screenshot(QStringLiteral("tray-icon-paused")), *icon);
+    EXPECT_LT(dimmed, lit / 2) << "the paused icon is dimmed";
+    // Resuming from the menu gives the full icon back.
+    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil(menuUp));
+    for (int i = 0; i < 4; ++i) key("Down");
+    key("Return");
+    ASSERT_TRUE(waitUntil([&] { return !menuUp(); }));
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("500")});
+    EXPECT_TRUE(waitUntil([&] { return lightPixels(screenshot(QStringLiteral("tray-icon-resumed")), *icon) > lit / 2; }));
+
+    // Ctrl+Alt+N toggles the panel.
+    const Rect closed = *notchPanel();
+    key("ctrl+alt+n");
+    ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); })) << "the hot key did not open the panel";
+    QThread::msleep(800); // the panel's content fades in
+    screenshot(QStringLiteral("hotkey-open"));
+    key("ctrl+alt+n");
+    ASSERT_TRUE(waitUntil([] { return !isOpen(notchPanel()); })) << "the hot key did not close the panel";
+
+    // URL commands from later copies: each copy hands its URL over and quits.
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://open?tab=shelf")), 0);
+    ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); }));
+    QThread::msleep(800);
+    screenshot(QStringLiteral("url-open-shelf"));
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://close")), 0);
+    ASSERT_TRUE(waitUntil([] { return !isOpen(notchPanel()); }));
+
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://demo?moment=volume&level=0.3")), 0);
+    ASSERT_TRUE(waitUntil([&] { return notchPanel()->w > closed.w; }, 2000)) << "no level display";
+    QThread::msleep(500);
+    screenshot(QStringLiteral("url-demo-volume"));
+    // The level display ends after its display time.
+    ASSERT_TRUE(waitUntil([&] { return notchPanel()->w == closed.w; }, 5000));
+
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://timer?minutes=5&label=Tea")), 0);
+    ASSERT_TRUE(waitUntil([&] { return notchPanel()->w > closed.w; })) << "no timer beside the notch";
+    QThread::msleep(1200);
+    const QImage timer = screenshot(QStringLiteral("url-timer"));
+    const Rect live = *notchPanel();
+    EXPECT_GT(lightPixels(timer, {live.x + live.w / 2, 0, live.w / 2, live.h}), 10) << "the countdown is drawn";
+    // Stopping it takes the live activity away again.
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://timer?action=stop")), 0);
+    EXPECT_TRUE(waitUntil([&] { return notchPanel()->w == closed.w; }));
+
+    // A task whose text names a time of day becomes a reminder due then, in the user's list.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_FALSE(data.isEmpty());
+    const QString list = data + QStringLiteral("/Vanto/Calendars/tasks");
+    ASSERT_TRUE(QDir().mkpath(list));
+    EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://task?text=Call%20the%20dentist%20tomorrow%20at%209am")), 0);
+    QString ics;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto files = QDir(list).entryList({QStringLiteral("*.ics")}, QDir::Files);
+        if (files.isEmpty()) return false;
+        ics = QString::fromStdString(vanto::test::readFile((list + QLatin1Char('/') + files.first()).toStdString()));
+        return true;
+    })) << "no reminder was written";
+    EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Call the dentist"))) << ics.toStdString();
+    EXPECT_TRUE(ics.contains(QRegularExpression(QStringLiteral("DUE[^:\\n]*:\\d{8}T090000")))) << ics.toStdString();
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(5000));
+    EXPECT_EQ(app.exitCode(), 0);
+}
