@@ -149,38 +149,42 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     std::optional<Rect> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << "no tray icon";
     ASSERT_TRUE(waitUntil([&] { return notchPanel().has_value(); }));
-    QThread::msleep(300);
-    const int lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon);
-    EXPECT_GT(lit, 20) << "the icon is drawn";
+    int lit = 0;
+    ASSERT_TRUE(waitUntil([&] { return (lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon)) > 20; }, 10000))
+        << "the icon is drawn";
+    QThread::msleep(500); // the tray host has taken the icon in and listens to its clicks
 
-    // A click opens the menu; pausing from it dims the icon.
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
-                                    QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
+    // A click opens the menu; pausing from it dims the icon, resuming gives the full icon back.
     auto menuUp = [] {
         for (const Window& w : windows())
             if (w.resClass.contains(QStringLiteral("\"vanto\"")) && w.at.w > 120 && w.at.h >= 100 && w.at.y > 300)
                 return true;
         return false;
     };
-    ASSERT_TRUE(waitUntil(menuUp)) << "no menu after a click on the icon";
-    screenshot(QStringLiteral("tray-menu"));
-    // Open Tessaryl, Open the Shelf, Keep Awake, then Pause Tessaryl.
-    for (int i = 0; i < 4; ++i) key("Down");
-    key("Return");
-    ASSERT_TRUE(waitUntil([&] { return !menuUp(); }));
-    QThread::msleep(300);
-    const int dimmed = lightPixels(screenshot(QStringLiteral("tray-icon-paused")), *icon);
-    EXPECT_LT(dimmed, lit / 2) << "the paused icon is dimmed";
-    // Resuming from the menu gives the full icon back.
-    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(waitUntil(menuUp));
-    for (int i = 0; i < 4; ++i) key("Down");
-    key("Return");
-    ASSERT_TRUE(waitUntil([&] { return !menuUp(); }));
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("500")});
-    EXPECT_TRUE(waitUntil([&] { return lightPixels(screenshot(QStringLiteral("tray-icon-resumed")), *icon) > lit / 2; }));
+    // Down steps over Open Tessaryl, Open the Shelf and Keep Awake to the pause item.
+    auto pauseFromTray = [&](const char* shot) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
+                                        QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
+        if (!waitUntil(menuUp, 8000)) return false;
+        if (shot) screenshot(QString::fromLatin1(shot));
+        for (int i = 0; i < 4; ++i) key("Down");
+        key("Return");
+        return waitUntil([&] { return !menuUp(); }, 8000);
+    };
+    // The icon's look settles to dimmed (paused) or full.
+    auto iconLooks = [&](bool dimmed, const char* shot) {
+        return waitUntil([&] {
+            const int n = lightPixels(screenshot(QString::fromLatin1(shot)), *icon);
+            return dimmed ? n < lit / 2 : n > lit / 2;
+        });
+    };
+    ASSERT_TRUE(pauseFromTray("tray-menu")) << "no menu after a click on the icon";
+    EXPECT_TRUE(iconLooks(true, "tray-icon-paused")) << "the paused icon is dimmed";
+    ASSERT_TRUE(pauseFromTray(nullptr));
+    EXPECT_TRUE(iconLooks(false, "tray-icon-resumed"));
 
     // Ctrl+Alt+N toggles the panel.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("500")});
     const Rect closed = *notchPanel();
     key("ctrl+alt+n");
     ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); })) << "the hot key did not open the panel";
@@ -188,6 +192,35 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     screenshot(QStringLiteral("hotkey-open"));
     key("ctrl+alt+n");
     ASSERT_TRUE(waitUntil([] { return !isOpen(notchPanel()); })) << "the hot key did not close the panel";
+
+    // The open panel's gear menu pauses through the same command: the panel closes, the icon dims.
+    key("ctrl+alt+n");
+    ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); }));
+    QThread::msleep(800);
+    const Rect open = *notchPanel();
+    // A warp is no device motion, which the pointer monitor follows: nudge the pointer after it.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(open.x + open.w - 69),
+                                    QStringLiteral("15"), QStringLiteral("mousemove_relative"), QStringLiteral("1"),
+                                    QStringLiteral("0")});
+    QThread::msleep(200);
+    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    auto gearMenuUp = [] {
+        for (const Window& w : windows())
+            if (w.resClass.contains(QStringLiteral("\"vanto\"")) && w.at.w > 100 && w.at.w < 400 && w.at.h >= 60 &&
+                w.at.h < 200 && w.at.y < 100)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(gearMenuUp, 8000)) << "no gear menu";
+    screenshot(QStringLiteral("gear-menu"));
+    key("Down"); // Settings…, then the pause item
+    key("Down");
+    key("Return");
+    EXPECT_TRUE(waitUntil([] { return !isOpen(notchPanel()); })) << "pausing closes the panel";
+    EXPECT_TRUE(iconLooks(true, "tray-icon-paused-from-gear"));
+    ASSERT_TRUE(pauseFromTray(nullptr));
+    EXPECT_TRUE(iconLooks(false, "tray-icon-resumed-again"));
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("500")});
 
     // URL commands from later copies: each copy hands its URL over and quits.
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://open?tab=shelf")), 0);

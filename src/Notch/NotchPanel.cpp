@@ -47,6 +47,13 @@ bool NotchPanel::available() const {
 void NotchPanel::setFrame(const Rect& frame) {
     const QRect r = ScreenSpace::toQt(frame);
     setGeometry(r);
+    // The window system keeps the area that takes clicks at the size the window had when it began
+    // taking them; a panel that grows while it takes clicks (one that opens) has it set anew.
+    if (!m_ignoresMouse)
+        if (QWindow* w = windowHandle()) {
+            w->setFlag(Qt::WindowTransparentForInput, true);
+            w->setFlag(Qt::WindowTransparentForInput, false);
+        }
     // A hidden window hears of its new size only when shown; the content follows at once.
     m_root->setGeometry(0, 0, r.width(), r.height());
     if (isVisible()) repaint();
