@@ -37,3 +37,20 @@ TEST(HotKeysXcb, CtrlAltNCallsBackUntilUnregisteredAndAgainAfterwards) {
     ASSERT_TRUE(press("ctrl+alt+n"));
     EXPECT_TRUE(spinUntil([&] { return presses == 2; }));
 }
+
+// Holding the combination down toggles once, however long the key repeats.
+TEST(HotKeysXcb, AHeldKeyCallsBackOnce) {
+    HotKeysXcb keys;
+    ASSERT_TRUE(keys.available());
+    int presses = 0;
+    ASSERT_TRUE(keys.registerToggle([&] { ++presses; }));
+    ASSERT_EQ(QProcess::execute("xset", {"r", "rate", "200", "30"}), 0);
+    ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "ctrl+alt+n"}), 0);
+    spinUntil([] { return false; }, 800); // long past the repeat delay
+    ASSERT_EQ(QProcess::execute("xdotool", {"keyup", "n", "keyup", "alt", "keyup", "ctrl"}), 0);
+    QProcess::execute("xset", {"r", "rate"}); // the server's usual repeat again
+    spinUntil([] { return false; }, 150);
+    EXPECT_EQ(presses, 1);
+    ASSERT_TRUE(press("ctrl+alt+n"));
+    EXPECT_TRUE(spinUntil([&] { return presses == 2; })) << "a new press counts again";
+}

@@ -63,6 +63,7 @@ void HotKeysXcb::unregister() {
     if (m_conn && !m_grabbed.empty()) xcb_flush(m_conn);
     m_grabbed.clear();
     m_fn = nullptr;
+    m_held = false;
 }
 
 bool HotKeysXcb::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -73,9 +74,17 @@ bool HotKeysXcb::nativeEventFilter(const QByteArray& eventType, void* message, q
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     if (k->detail != m_code || k->event != m_root) return false;
     // Releases can come with the modifiers already let go: match them by key alone.
-    if (type == XCB_KEY_RELEASE) return true;
+    if (type == XCB_KEY_RELEASE) {
+        m_held = false;
+        m_releasedAt = k->time;
+        return true;
+    }
     if ((k->state & ~(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)) != m_mods) return false;
-    if (m_fn) QMetaObject::invokeMethod(QCoreApplication::instance(), m_fn, Qt::QueuedConnection);
+    // A held key repeats: as more presses (detectable repeat) or as a release and a press with the
+    // same time. Only the first press of a hold toggles.
+    const bool repeat = m_held || (m_releasedAt != 0 && k->time == m_releasedAt);
+    m_held = true;
+    if (!repeat && m_fn) QMetaObject::invokeMethod(QCoreApplication::instance(), m_fn, Qt::QueuedConnection);
     return true;
 }
 

@@ -30,6 +30,8 @@ private:
     std::vector<std::uint16_t> m_grabbed;
     std::function<void()> m_fn;
     bool m_filtering = false;
+    bool m_held = false;
+    std::uint32_t m_releasedAt = 0;
 };
 
 } // namespace vanto
