@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QSystemTrayIcon>
 
+#include "Support/Log.h"
+
 namespace vanto {
 
 namespace {
@@ -54,6 +56,9 @@ void StatusItem::setShown(bool shown) {
     });
     m_dimmed = false;
     m_tray->show();
+    // The item then waits for a tray to appear; until one does, nobody sees it.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        Log::error("this desktop shows no tray icons, so the tray item is not visible");
 }
 
 void StatusItem::setDimmed(bool dimmed) {
