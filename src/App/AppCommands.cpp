@@ -47,8 +47,14 @@ HotKeys& AppCommands::hotKeys() { return *m_hotKeys; }
 
 void AppCommands::install() {
     auto& h = m_delegate.hooks;
-    h.setStatusItem = [this](bool shown) { m_statusItem->setShown(shown); };
-    h.dimStatusItem = [this](bool dimmed) { m_statusItem->setDimmed(dimmed); };
+    h.setStatusItem = [this](bool shown) {
+        m_statusItem->setShown(shown);
+        if (shown) followMenuInputs();
+    };
+    h.dimStatusItem = [this](bool dimmed) {
+        m_statusItem->setDimmed(dimmed);
+        m_statusItem->rebuild();
+    };
     h.setHotKey = [this](bool on) { setHotKey(on); };
     h.handleURL = [this](const std::string& url) {
         bindUrlTargets();
@@ -56,6 +62,21 @@ void AppCommands::install() {
     };
     AppDelegate* delegate = &m_delegate;
     NotchContext::shared().actions.togglePause = [delegate] { delegate->togglePause(); };
+}
+
+// A tray menu exported to the desktop over D-Bus is not always asked for again when it opens, so
+// it is also rebuilt whenever something it shows changes.
+void AppCommands::followMenuInputs() {
+    if (m_menuInputs.size() > 0) return;
+    auto rebuild = [this](const auto&) { m_statusItem->rebuild(); };
+    if (Prefs::hasShared()) m_menuInputs += Prefs::shared().shelfEnabled.changes(rebuild);
+    if (AppModel::hasShared()) {
+        AppModel& hub = AppModel::shared();
+        m_menuInputs += hub.hasAnyNotchVisible.changes(rebuild);
+        if (hub.awake) m_menuInputs += hub.awake->isOn.changes(rebuild);
+    }
+    m_menuInputs += m_updater.isEnabled.changes(rebuild);
+    m_menuInputs += m_updater.availableVersion.changes(rebuild);
 }
 
 void AppCommands::setHotKey(bool on) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Support/Published.h"
 #include "Support/StatusMenu.h"
 
 namespace vanto {
@@ -38,6 +39,7 @@ public:
 
 private:
     void setHotKey(bool on);
+    void followMenuInputs();
     void bindUrlTargets();
 
     AppDelegate& m_delegate;
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<UrlHandler> m_urls;
+    SubscriptionBag m_menuInputs;
 };
 
 } // namespace vanto
