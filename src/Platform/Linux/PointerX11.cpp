@@ -12,6 +12,9 @@
 namespace vanto {
 
 PointerX11::PointerX11() {
+    m_motion.setSingleShot(true);
+    m_motion.setInterval(0);
+    connect(&m_motion, &QTimer::timeout, this, [this] { deliverMotion(); });
     m_conn = X11::connection();
     if (!m_conn) return;
     m_root = X11::root();
@@ -111,31 +114,32 @@ bool PointerX11::nativeEventFilter(const QByteArray& type, void* message, qintpt
 
 void PointerX11::onRawMotion() {
     // A burst of motion between two turns of the event loop is one move.
-    if (m_motionPending) return;
-    m_motionPending = true;
-    QMetaObject::invokeMethod(this, [this] { flushMotion(); }, Qt::QueuedConnection);
+    if (!m_motion.isActive()) m_motion.start();
 }
 
-void PointerX11::flushMotion() {
-    if (!m_motionPending) return;
-    m_motionPending = false;
-    deliver(m_leftDown ? PointerEvent::leftDragged : PointerEvent::moved);
-}
+void PointerX11::deliverMotion() { deliver(m_leftDown ? PointerEvent::leftDragged : PointerEvent::moved); }
 
 void PointerX11::onRawButton(bool press, uint32_t detail) {
     const int button = logicalButton(detail);
     if (button != 1 && !(button == 3 && press)) return;
-    flushMotion();
+    // A move still waiting for its turn happened before the press.
+    if (m_motion.isActive()) {
+        m_motion.stop();
+        deliverMotion();
+    }
     if (button == 1) m_leftDown = press;
     deliver(button == 3 ? PointerEvent::rightDown : press ? PointerEvent::leftDown : PointerEvent::leftUp);
 }
 
 void PointerX11::deliver(PointerEvent e) {
-    if (m_handler) m_handler(e, !overOwnInputWindow());
+    if (!m_handler) return;
+    m_deliveryPos = QCursor::pos();
+    m_inDelivery = true;
+    m_handler(e, !overOwnInputWindow(m_deliveryPos));
+    m_inDelivery = false;
 }
 
-bool PointerX11::overOwnInputWindow() const {
-    const QPoint p = QCursor::pos();
+bool PointerX11::overOwnInputWindow(const QPoint& p) const {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (!w->isVisible() || (w->flags() & Qt::WindowTransparentForInput)) continue;
         if (w->geometry().contains(p)) return true;
@@ -143,7 +147,9 @@ bool PointerX11::overOwnInputWindow() const {
     return false;
 }
 
-Point PointerX11::location() const { return ScreenSpace::pointFromQt(QCursor::pos()); }
+Point PointerX11::location() const {
+    return ScreenSpace::pointFromQt(m_inDelivery ? m_deliveryPos : QCursor::pos());
+}
 
 bool PointerX11::anyButtonPressed() const {
     if (!m_conn) return false;
