@@ -1,0 +1,100 @@
+#include "Platform/Linux/FullScreenX11.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "Platform/Linux/X11.h"
+
+namespace vanto {
+
+namespace {
+
+// The first 32-bit values of a window property, or nothing.
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    std::vector<uint32_t> out;
+    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 64), nullptr);
+    if (!reply) return out;
+    if (reply->format == 32) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        out.assign(v, v + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return out;
+}
+
+} // namespace
+
+FullScreenX11& FullScreenX11::instance() {
+    static FullScreenX11* watcher = new FullScreenX11();
+    return *watcher;
+}
+
+FullScreenX11::FullScreenX11() {
+    m_conn = X11::connection();
+    if (!m_conn) return;
+    m_root = X11::root();
+    m_activeAtom = X11::atom("_NET_ACTIVE_WINDOW");
+    m_stateAtom = X11::atom("_NET_WM_STATE");
+    m_fullScreenAtom = X11::atom("_NET_WM_STATE_FULLSCREEN");
+    watchWindow(m_root);
+    qGuiApp->installNativeEventFilter(this);
+    refresh();
+}
+
+// Adds property changes to what this client hears of the window, keeping what it heard before.
+void FullScreenX11::watchWindow(xcb_window_t w) {
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (auto* attrs = xcb_get_window_attributes_reply(m_conn, xcb_get_window_attributes(m_conn, w), nullptr)) {
+        mask |= attrs->your_event_mask;
+        std::free(attrs);
+    }
+    xcb_change_window_attributes(m_conn, w, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_conn);
+}
+
+bool FullScreenX11::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    auto* pn = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+    const bool relevant = (pn->window == m_root && pn->atom == m_activeAtom) ||
+                          (pn->window == m_active && m_active != XCB_NONE && pn->atom == m_stateAtom);
+    if (relevant && !m_refreshPending) {
+        m_refreshPending = true;
+        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void FullScreenX11::refresh() {
+    m_refreshPending = false;
+    const auto active = property32(m_conn, m_root, m_activeAtom, XCB_ATOM_WINDOW);
+    const xcb_window_t w = active.empty() ? XCB_NONE : active.front();
+    if (w != m_active) {
+        m_active = w;
+        if (w != XCB_NONE) watchWindow(w);
+    }
+    QRect rect;
+    if (w != XCB_NONE) {
+        bool full = false;
+        for (uint32_t a : property32(m_conn, w, m_stateAtom, XCB_ATOM_ATOM)) full = full || a == m_fullScreenAtom;
+        auto* geo = full ? xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, w), nullptr) : nullptr;
+        if (geo) {
+            auto* at = xcb_translate_coordinates_reply(m_conn, xcb_translate_coordinates(m_conn, w, m_root, 0, 0), nullptr);
+            if (at) {
+                // The server counts device pixels; windows are placed in Qt's logical ones.
+                const qreal dpr = qGuiApp->devicePixelRatio();
+                rect = QRect(qRound(at->dst_x / dpr), qRound(at->dst_y / dpr), qRound(geo->width / dpr),
+                             qRound(geo->height / dpr));
+                std::free(at);
+            }
+            std::free(geo);
+        }
+    }
+    if (rect != m_rect) {
+        m_rect = rect;
+        emit changed();
+    }
+}
+
+} // namespace vanto
