@@ -92,18 +92,21 @@ bool PointerX11::nativeEventFilter(const QByteArray& type, void* message, qintpt
         auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
         if (ge->extension != m_xiOpcode) return false;
         switch (ge->event_type) {
-        case XCB_INPUT_RAW_MOTION: onRawMotion(); return true;
+        // Watched, then passed on unchanged.
+        case XCB_INPUT_RAW_MOTION: onRawMotion(); break;
         case XCB_INPUT_RAW_BUTTON_PRESS:
         case XCB_INPUT_RAW_BUTTON_RELEASE: {
             auto* raw = reinterpret_cast<xcb_input_raw_button_press_event_t*>(ev);
             onRawButton(ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->detail);
-            return true;
+            break;
         }
-        default: return false;
+        default: break;
         }
+        return false;
     }
     if (m_hasXfixes && kind == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         auto* sn = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(ev);
+        // Only this client asked about the drag selection: Qt's clipboard has no use for it.
         if (sn->window == m_root && sn->selection == m_xdnd) {
             ++m_dragCount;
             return true;
