@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -6,13 +7,30 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
+#include "Features/MediaKeyTap.h"
+#include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
+#include "Platform/Linux/AudioPulse.h"
+#include "Platform/Linux/BacklightSysfs.h"
+#include "Platform/Linux/BatterySysfs.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
+#include "Platform/Linux/ApplicationsDesktop.h"
+#include "Platform/Linux/CameraQt.h"
+#include "Platform/Linux/KeyTapXcb.h"
+#include "Platform/Linux/PlayerScriptingMpris.h"
+#include "Platform/Linux/ProcessPosix.h"
+#include "Platform/Linux/QtImage.h"
+#include "Platform/Linux/SleepEventsLogind.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
+#include "Platform/Unavailable/FeedbackSoundUnavailable.h"
+#include "Platform/Linux/PasteboardQt.h"
+#include "Platform/Linux/PngConverterQt.h"
+#include "Platform/Linux/SystemBeepQt.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -23,16 +41,78 @@ namespace {
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
     std::unique_ptr<vanto::Prefs> prefs;
+    std::unique_ptr<vanto::BatterySysfs> power;
+    std::unique_ptr<vanto::AudioPulse> audio;
+    std::unique_ptr<vanto::BacklightSysfs> backlight;
+    std::unique_ptr<vanto::KeyTapXcb> keys;
+    std::unique_ptr<vanto::FeedbackSoundUnavailable> feedback;
+    std::unique_ptr<vanto::ProcessPosix> processes;
+    std::unique_ptr<vanto::ApplicationsDesktop> applications;
+    std::unique_ptr<vanto::ImageCodecQt> images;
+    std::unique_ptr<vanto::PlayerScriptingMpris> players;
+    std::unique_ptr<vanto::SleepEventsLogind> sleepEvents;
+    std::unique_ptr<vanto::CameraQt> camera;
+    vanto::PasteboardQt pasteboard;
+    vanto::SystemBeepQt beep;
+    vanto::PngConverterQt pngConverter;
     std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
-        model = std::make_unique<vanto::AppModel>(queue, *prefs);
+        vanto::AppModel::Ports ports;
+        power = std::make_unique<vanto::BatterySysfs>();
+        audio = std::make_unique<vanto::AudioPulse>(queue);
+        backlight = std::make_unique<vanto::BacklightSysfs>();
+        keys = std::make_unique<vanto::KeyTapXcb>();
+        feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
+        ports.power = power.get();
+        ports.audio = audio.get();
+        ports.backlight = backlight.get();
+        ports.keys = keys.get();
+        createMediaPorts(ports);
+        ports.pasteboard = &pasteboard;
+        ports.beep = &beep;
+        ports.pngConverter = &pngConverter;
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
+        createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
+    }
+
+    // Now playing runs the adapter installed beside this program; the camera is Qt's.
+    void createMediaPorts(vanto::AppModel::Ports& ports) {
+        processes = std::make_unique<vanto::ProcessPosix>();
+        applications = std::make_unique<vanto::ApplicationsDesktop>();
+        images = std::make_unique<vanto::ImageCodecQt>();
+        players = std::make_unique<vanto::PlayerScriptingMpris>();
+        sleepEvents = std::make_unique<vanto::SleepEventsLogind>();
+        camera = std::make_unique<vanto::CameraQt>();
+        std::optional<vanto::MediaController::AdapterPaths> adapter;
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/vanto-media-adapter");
+        if (QFileInfo(path).isExecutable()) adapter = vanto::MediaController::AdapterPaths{path.toStdString()};
+        ports.media = vanto::AppModel::Ports::Media{processes.get(), applications.get(), images.get(), players.get(),
+                                                    sleepEvents->available() ? sleepEvents.get() : nullptr, adapter};
+        ports.camera = camera.get();
+    }
+
+    // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
+    void createMediaKeyTap() {
+        mediaKeys = std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
+        vanto::MediaKeyTap::setShared(mediaKeys.get());
+        auto* hub = model.get();
+        auto* tap = mediaKeys.get();
+        auto* grab = keys.get();
+        tap->show = [hub](const vanto::Moment& m) { hub->show(m); };
+        hub->keyTap.isActive = [tap] { return tap->active(); };
+        hub->keyTap.isTrusted = [grab] { return grab->available(); };
+        hub->keyTap.enable = [tap] { tap->enable(); };
+        hub->keyTap.disable = [tap] { tap->disable(); };
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include "Features/Haptics.h"
 #include "Notch/HomeLayout.h"
+#include "Notch/NotchContext.h"
 #include "Notch/NotchEnvironment.h"
 #include "Notch/NotchManager.h"
 #include "Notch/NotchPanel.h"
+#include "Platform/Linux/DropProvidersQt.h"
 #include "Platform/Linux/PointerX11.h"
 #include "Platform/Linux/ScreensQt.h"
 #include "Platform/Unavailable/HapticsUnavailable.h"
@@ -21,6 +23,7 @@ struct NotchSurface::Parts {
     Haptics haptics;
     NotchEnvironment env;
     NotchManager manager;
+    Subscription shelfCount;
 
     Parts(MainQueue& queue, Prefs& prefs, AppModel& app)
         : app(app), haptics(prefs, actuator),
@@ -31,7 +34,7 @@ struct NotchSurface::Parts {
               [&app] { app.dismissMoment(); },
               [&prefs](const std::vector<HomeWidget>& widgets) { return HomeLayout::contentWidth(widgets, prefs, 0); },
               {},
-              {},
+              [&app] { app.shelf.paste(); },
               [this] { haptics.tap(); },
               [&app](bool any) { app.hasAnyNotchVisible = any; }},
           manager(env, screens, pointer,
@@ -45,6 +48,7 @@ NotchSurface::~NotchSurface() {
     if (NotchManager::hasShared() && &NotchManager::shared() == &m->manager) NotchManager::setShared(nullptr);
     m->app.isPaused = nullptr;
     m->app.isPointerOverNotch = nullptr;
+    NotchContext::shared().actions.addToShelf = nullptr;
 }
 
 void NotchSurface::start() {
@@ -52,6 +56,15 @@ void NotchSurface::start() {
     NotchManager* manager = &m->manager;
     m->app.isPaused = [manager] { return manager->paused; };
     m->app.isPointerOverNotch = [manager] { return manager->pointerOverNotch(); };
+    // The open panel hands its drops to the shelf and shows the shelf's count on its tab.
+    NotchContext& context = NotchContext::shared();
+    AppModel& app = m->app;
+    context.actions.addToShelf = [&app](const QMimeData& data) { return app.shelf.addFrom(dropProviders(data)); };
+    m->shelfCount = app.shelf.items.sink([&context](const std::vector<ShelfItem>& items) {
+        auto values = context.values();
+        values.shelfCount = static_cast<int>(items.size());
+        context.update(values);
+    });
     manager->start();
     if (!manager->followsPointer())
         Log::error("the pointer cannot be followed on this desktop; the notch opens from the menu and the hot key only");

@@ -8,7 +8,7 @@ namespace vanto {
 // a system battery, there is no battery at level 1.
 struct BatteryState {
     bool hasBattery = false;
-    double level = 1;      // charge as a fraction, normally 0 to 1
+    double level = 1;       // charge as a fraction, normally 0 to 1
     bool pluggedIn = false; // running on external power
     bool charging = false;
     bool fullyCharged = false;

@@ -10,7 +10,7 @@ namespace vanto {
 
 // One incomplete reminder.
 struct TaskItem {
-    std::string id; // the reminder's identifier in the store
+    std::string id;    // the reminder's identifier in the store
     std::string title; // "Untitled" when it has none
     std::optional<std::chrono::system_clock::time_point> due;
     bool hasTime = false; // the due date carries a time of day

@@ -185,13 +185,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (!fade.leading && !fade.trailing) return;
         QPainter p(this);
+        // Over the black surface, black fading to clear is the same as the row fading out.
         const double k = 28.0 / std::max(1, width());
         QLinearGradient g(0, 0, width(), 0);
         g.setColorAt(0, fade.leading ? Qt::black : Qt::transparent);
         g.setColorAt(k, Qt::transparent);
         g.setColorAt(1 - k, Qt::transparent);
         g.setColorAt(1, fade.trailing ? Qt::black : Qt::transparent);
-        p.fillRect(rect(), g);
+        const int edge = std::min(width(), 28);
+        if (fade.leading) p.fillRect(QRect(0, 0, edge, height()), g);
+        if (fade.trailing) p.fillRect(QRect(width() - edge, 0, edge, height()), g);
     }
 };
 } // namespace

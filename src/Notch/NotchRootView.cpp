@@ -290,22 +290,29 @@ void NotchRootView::placeLayers() {
 
 void NotchRootView::resizeEvent(QResizeEvent*) { placeLayers(); }
 
-const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double bottom, double blur) {
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5")
+const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
+                                         double dpr) {
+    const double blur = shadow.blur;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
                             .arg(qRound(size.width())).arg(qRound(size.height()))
-                            .arg(ear, 0, 'f', 1).arg(bottom, 0, 'f', 1).arg(blur);
+                            .arg(ear, 0, 'f', 1).arg(bottom, 0, 'f', 1).arg(blur).arg(dpr).arg(shadow.opacity);
     if (key == m_shadowKey) return m_shadow;
+    // Made at the device's pixel ratio, so it is drawn one to one and stays smooth.
     const int margin = int(std::ceil(blur * 1.5));
-    QImage img(int(std::ceil(size.width())) + 2 * margin, int(std::ceil(size.height())) + 2 * margin,
+    QImage img(int(std::ceil((size.width() + 2 * margin) * dpr)), int(std::ceil((size.height() + 2 * margin) * dpr)),
                QImage::Format_Alpha8);
     img.fill(0);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(NotchShape{ear, bottom}.path(QRectF(margin, margin, size.width(), size.height())), Qt::black);
+        p.scale(dpr, dpr);
+        // The opacity is baked in, so drawing it is a plain blend.
+        p.fillPath(NotchShape{ear, bottom}.path(QRectF(margin, margin, size.width(), size.height())),
+                   QColor(0, 0, 0, int(std::round(255 * shadow.opacity))));
     }
-    boxBlur(img, std::max(1, int(std::round(blur / 2))));
+    boxBlur(img, std::max(1, int(std::round(blur * dpr / 2))));
     m_shadow = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_shadow.setDevicePixelRatio(dpr);
     m_shadowKey = key;
     return m_shadow;
 }
@@ -318,11 +325,10 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     const NotchShape shape{m_ear.value(), m_bottom.value()};
     const Shadow s = shadow(m_kind);
     if (s.opacity > 0) {
-        const QImage& img = shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s.blur);
+        const QImage& img =
+            shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, p.device()->devicePixelRatioF());
         const int margin = int(std::ceil(s.blur * 1.5));
-        p.setOpacity(s.opacity);
         p.drawImage(QPointF(surface.left() - margin, surface.top() - margin + s.offsetY), img);
-        p.setOpacity(1);
     }
     p.fillPath(shape.path(surface), Qt::black);
 }

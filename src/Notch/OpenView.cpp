@@ -122,7 +122,7 @@ void SettingsMenu::popup() {
     NotchContext* ctx = m_ctx;
     connect(menu.addAction(QStringLiteral("Settings\u2026")), &QAction::triggered, &menu,
             [ctx] { NotchContext::run(ctx->actions.showSettings, std::nullopt); });
-    const bool paused = ctx->values().paused;
+    const bool paused = ctx->actions.isPaused ? ctx->actions.isPaused() : ctx->values().paused;
     connect(menu.addAction(paused ? QStringLiteral("Resume Tessaryl") : QStringLiteral("Pause Tessaryl")),
             &QAction::triggered, &menu, [ctx] { NotchContext::run(ctx->actions.togglePause); });
     menu.addSeparator();

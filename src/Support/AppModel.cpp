@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "Platform/Unavailable/PngConverterUnavailable.h"
+#include "Platform/Unavailable/PasteboardUnavailable.h"
+#include "Platform/Unavailable/SystemBeepUnavailable.h"
+
 namespace vanto {
 
 namespace {
@@ -9,12 +13,32 @@ AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
 } // namespace
 
+namespace {
+template <class Port, class Unavailable>
+Port& orUnavailable(Port* port) {
+    static Unavailable none;
+    return port ? *port : none;
+}
+
+ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
+    return {queue,
+            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+            [&prefs] { return prefs.shelfExpiryDays(); }};
+}
+} // namespace
+
 AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports) : m_queue(queue), m_prefs(prefs) {
+AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
+    : shelf(shelfPorts(queue, prefs, ports)), m_queue(queue), m_prefs(prefs) {
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
+    if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
+    if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
+    if (ports.backlight && ports.keys) brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
 }
 
@@ -118,6 +142,7 @@ AppModel::LiveInputs AppModel::liveInputs() const {
         in.mediaPlaying = media->isPlaying();
         in.trackKnown = media->track().has_value();
     }
+    if (battery) in.battery = battery->state();
     return in;
 }
 
@@ -151,12 +176,36 @@ void AppModel::installCallbacks() {
         media->onTrackChange = [this, alive](const Track& t) {
             if (alive.lock()) handleTrackChange(t);
         };
+    if (battery) {
+        battery->onPlugChange = [this, alive](const BatteryState& b) {
+            if (alive.lock()) handlePlugChange(b);
+        };
+        battery->onLow = [this, alive](const BatteryState& b) {
+            if (alive.lock()) handleLowBattery(b);
+        };
+    }
+    if (volume) {
+        volume->onChange = [this, alive](double level, bool muted) {
+            if (alive.lock()) handleVolumeChange(level, muted);
+        };
+        volume->onOutputChange = [this, alive](const OutputDevice& d) {
+            if (alive.lock()) handleOutputChange(d);
+        };
+    }
+    if (brightness)
+        brightness->onChange = [this, alive](double level) {
+            if (alive.lock()) handleBrightnessChange(level);
+        };
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
 // keep-awake; reminders when the home row holds the tasks card or taskAlerts is on. The mirror and
 // the AI usage store are started by their views.
 void AppModel::startServices() {
+    if (battery) battery->start();
+    if (volume) volume->start();
+    if (brightness) brightness->start();
+    shelf.start();
     if (media) media->start();
 }
 
@@ -170,6 +219,7 @@ void AppModel::subscribeLiveInputs() {
     m_cancellables += m_prefs.awakeBeside.sink(recompute);
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
     if (media) m_cancellables += media->isPlaying.sink(recompute);
+    if (battery) m_cancellables += battery->state.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.

@@ -5,13 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "Features/Battery.h"
 #include "Features/BatteryState.h"
+#include "Features/Brightness.h"
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
 #include "Features/CalendarEvent.h"
 #include "Features/OutputDevice.h"
+#include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
+#include "Features/Volume.h"
 #include "Platform/MainQueue.h"
 #include "Support/Moment.h"
 #include "Support/Prefs.h"
@@ -36,8 +40,17 @@ public:
             std::optional<MediaController::AdapterPaths> adapter;
         };
         std::optional<Media> media;
+        // Battery, volume and output devices, brightness (with the keys it watches).
+        PowerSources* power = nullptr;
+        AudioDevices* audio = nullptr;
+        Backlight* backlight = nullptr;
+        vanto::KeyTap* keys = nullptr;
         // The camera mirror.
         Camera* camera = nullptr;
+        // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
+        Pasteboard* pasteboard = nullptr;
+        SystemBeep* beep = nullptr;
+        PngConverter* pngConverter = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -54,6 +67,10 @@ public:
     // ---- Services, in creation order (each lands with its own member here). ----
     // A service whose ports were not handed in (tests of other parts) is not created.
     std::unique_ptr<MediaController> media;
+    std::unique_ptr<BatteryMonitor> battery;
+    std::unique_ptr<VolumeMonitor> volume;
+    std::unique_ptr<BrightnessMonitor> brightness;
+    ShelfModel shelf;
     std::unique_ptr<MirrorModel> mirror;
 
     // ---- Published state. ----

@@ -1,0 +1,199 @@
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "Features/Volume.h"
+#include "Platform/Linux/AudioPulse.h"
+#include "PulseTestSupport.h"
+
+using namespace vanto;
+using namespace vanto::test;
+using K = OutputDevice::Kind;
+
+// Against the real PulseAudio of the private desktop, each test on sinks of its own.
+namespace {
+
+// Each test takes the lock before it touches the server, and keeps it until its sinks are gone.
+struct PulseRig {
+    FakeMainQueue queue;
+    AudioPulse audio{queue};
+    VolumeMonitor monitor{audio, queue};
+    std::vector<std::pair<double, bool>> changes;
+    std::vector<OutputDevice> switches;
+
+    PulseRig() {
+        monitor.onChange = [this](double v, bool m) { changes.emplace_back(v, m); };
+        monitor.onOutputChange = [this](const OutputDevice& d) { switches.push_back(d); };
+    }
+    ~PulseRig() { pactl("set-default-sink vanto_speakers"); }
+
+    std::optional<OutputDevice> listed(const std::string& name) {
+        for (const auto& d : monitor.outputs.get())
+            if (d.name == name) return d;
+        return std::nullopt;
+    }
+    bool followed(const std::string& name) { return monitor.output->name == name; }
+};
+
+std::string sinkVolume(const std::string& sink) {
+    return pactl("get-sink-volume " + sink);
+}
+
+} // namespace
+
+TEST(AudioPulse, ReadsAndSetsVolumeAndMute) {
+    PulseLock lock;
+    NullSink sink("vanto_t_levels", "device.description=Levels");
+    ASSERT_TRUE(sink.loaded());
+    pactl("set-sink-volume vanto_t_levels 50%");
+    pactl("set-sink-mute vanto_t_levels 0");
+    pactl("set-default-sink vanto_t_levels");
+    PulseRig r;
+    ASSERT_TRUE(r.audio.available());
+    r.monitor.start();
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.followed("Levels"); }));
+    EXPECT_DOUBLE_EQ(r.monitor.volume, 0.5);
+    r.queue.advance(Seconds(1.5));
+
+    r.monitor.set(0.25);
+    ASSERT_TRUE(waitFor(r.queue, [&] { return !r.changes.empty(); }));
+    EXPECT_EQ(r.changes.back(), (std::pair<double, bool>{0.25, false}));
+    EXPECT_NE(sinkVolume(sink.name()).find("25%"), std::string::npos) << sinkVolume(sink.name());
+
+    pactl("set-sink-mute vanto_t_levels 1"); // muting alone reports the unchanged level
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.changes.size() == 2; }));
+    EXPECT_EQ(r.changes.back(), (std::pair<double, bool>{0.25, true}));
+
+    r.monitor.set(0.5); // a muted device is unmuted by a level above 0
+    ASSERT_TRUE(waitFor(r.queue, [&] { return !r.monitor.muted && r.monitor.volume == 0.5; }));
+    EXPECT_EQ(pactl("get-sink-mute vanto_t_levels"), "Mute: no");
+
+    r.monitor.set(1.2);
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.monitor.volume == 1.0; }));
+    EXPECT_NE(sinkVolume(sink.name()).find("100%"), std::string::npos);
+}
+
+TEST(AudioPulse, ThresholdAndQuietStart) {
+    PulseLock lock;
+    NullSink sink("vanto_t_quiet", "device.description=Quiet");
+    ASSERT_TRUE(sink.loaded());
+    pactl("set-sink-volume vanto_t_quiet 32768"); // exactly half
+    pactl("set-default-sink vanto_t_quiet");
+    PulseRig r;
+    r.monitor.start();
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.followed("Quiet"); }));
+
+    // Before 1.5 s the monitor follows the level but tells no one.
+    pactl("set-sink-volume vanto_t_quiet 40%");
+    ASSERT_TRUE(waitFor(r.queue, [&] { return std::fabs(r.monitor.volume - 0.4) < 1e-4; }));
+    EXPECT_TRUE(r.changes.empty());
+    r.queue.advance(Seconds(1.5));
+
+    // 32 units of 65536 is less than 0.001: taken in, not reported; the mute after it is.
+    pactl("set-sink-volume vanto_t_quiet 26214");
+    ASSERT_TRUE(waitFor(r.queue, [&] { return std::fabs(r.monitor.volume - 26214.0 / 65536) < 1e-6; }));
+    pactl("set-sink-volume vanto_t_quiet 26246");
+    pactl("set-sink-mute vanto_t_quiet 1");
+    ASSERT_TRUE(waitFor(r.queue, [&] { return !r.changes.empty(); }));
+    settle(r.queue);
+    ASSERT_EQ(r.changes.size(), 1u);
+    EXPECT_NEAR(r.changes[0].first, 26246.0 / 65536, 1e-6);
+    EXPECT_TRUE(r.changes[0].second);
+
+    // Above full (the server allows 150 %) reads as full, and "full" does not turn it down.
+    pactl("set-sink-volume vanto_t_quiet 150%");
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.monitor.volume == 1.0; }));
+    r.monitor.set(1.0);
+    settle(r.queue);
+    EXPECT_NE(sinkVolume(sink.name()).find("150%"), std::string::npos) << sinkVolume(sink.name());
+}
+
+TEST(AudioPulse, OutputsAndSwitchingTheDefault) {
+    PulseLock lock;
+    NullSink headphones("vanto_t_headphones",
+                        "device.description=\"WH-1000XM4 Headphones\" device.bus=bluetooth");
+    NullSink display("vanto_t_display",
+                     "device.description=\"LG UltraFine\" device.profile.name=hdmi-stereo");
+    NullSink builtIn("vanto_t_builtin",
+                     "device.description=\"Built-in Speakers\" device.form_factor=internal");
+    ASSERT_TRUE(headphones.loaded() && display.loaded() && builtIn.loaded());
+    pactl("set-default-sink vanto_speakers");
+    PulseRig r;
+    r.monitor.start();
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.followed("Speakers") && r.listed("LG UltraFine"); }));
+    r.queue.advance(Seconds(1.5));
+    EXPECT_EQ(r.listed("WH-1000XM4 Headphones")->kind, K::headphones);
+    EXPECT_EQ(r.listed("LG UltraFine")->kind, K::display);
+    EXPECT_EQ(r.listed("Built-in Speakers")->kind, K::builtIn);
+    EXPECT_EQ(r.listed("Speakers")->kind, K::other);
+    EXPECT_EQ(r.monitor.outputs->front().name, "Built-in Speakers"); // built-in first
+
+    // Chosen from the menu: the server's default moves and the monitor follows with one switch.
+    r.monitor.choose(r.listed("WH-1000XM4 Headphones")->id);
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.switches.size() == 1; }));
+    EXPECT_EQ(r.switches[0].kind, K::headphones);
+    EXPECT_EQ(pactl("get-default-sink"), "vanto_t_headphones");
+
+    pactl("set-default-sink vanto_t_display");
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.switches.size() == 2; }));
+    EXPECT_EQ(r.switches[1], *r.listed("LG UltraFine"));
+    pactl("set-default-sink vanto_t_display"); // the same again: nothing
+    settle(r.queue);
+    EXPECT_EQ(r.switches.size(), 2u);
+    EXPECT_TRUE(r.changes.empty()); // switching takes the new level in silently
+
+    // A sink that goes away leaves the list.
+    const auto count = r.monitor.outputs->size();
+    {
+        NullSink extra("vanto_t_extra", "device.description=Extra");
+        ASSERT_TRUE(waitFor(r.queue, [&] { return r.monitor.outputs->size() == count + 1; }));
+    }
+    ASSERT_TRUE(waitFor(r.queue, [&] { return r.monitor.outputs->size() == count; }));
+}
+
+TEST(AudioPulse, TransportFromSinkProperties) {
+    using T = AudioDevices::Transport;
+    struct Case {
+        AudioPulse::SinkProps p;
+        T t;
+    };
+    const Case cases[] = {
+        {{.name = "raop_sink.living-room"}, T::airplay},
+        {{.name = "bluez_output.00_11", .api = "bluez5"}, T::bluetooth},
+        {{.name = "alsa_output.pci-0000_00_1f.3.hdmi-stereo", .bus = "pci", .profile = "hdmi-stereo"},
+         T::hdmi},
+        {{.name = "x", .bus = "pci", .activePort = "hdmi-output-1"}, T::hdmi},
+        {{.name = "alsa_output.pci-0000_00_1f.3.analog-stereo",
+          .bus = "pci",
+          .activePort = "analog-output-speaker"},
+         T::builtIn},
+        {{.name = "x", .formFactor = "internal"}, T::builtIn},
+        {{.name = "alsa_output.usb-Focusrite", .bus = "usb"}, T::usb},
+        {{.name = "vanto_speakers", .deviceClass = "abstract"}, T::virtualDevice},
+        {{.name = "x"}, T::unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AudioPulse::transportOf(c.p), c.t) << c.p.name;
+}
+
+TEST(AudioPulse, NoServerIsUnavailableAndReadsFail) {
+    const char* saved = std::getenv("PULSE_SERVER");
+    const std::string keep = saved ? saved : "";
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse-native", 1);
+    {
+        FakeMainQueue queue;
+        AudioPulse audio(queue);
+        EXPECT_FALSE(audio.available());
+        EXPECT_FALSE(audio.defaultOutputDevice());
+        EXPECT_FALSE(audio.devices());
+        EXPECT_FALSE(audio.setVolume(0, 0.5f));
+        VolumeMonitor monitor(audio, queue);
+        monitor.start();
+        queue.advance(Seconds(2));
+        EXPECT_EQ(monitor.output.get(), OutputDevice{});
+        EXPECT_TRUE(monitor.outputs->empty());
+    }
+    if (saved) ::setenv("PULSE_SERVER", keep.c_str(), 1);
+}

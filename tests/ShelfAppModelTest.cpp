@@ -1,0 +1,29 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Support/AppModel.h"
+#include "ShelfTestSupport.h"
+#include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeMainQueue.h"
+
+using namespace vanto;
+using namespace std::chrono;
+
+// The hub owns the shelf and starts it with the expiry setting; the file is the user's default one
+// (inside this test's throwaway data folder).
+TEST(ShelfAppModel, StartLoadsTheShelfWithTheExpirySetting) {
+    test::FakeMainQueue queue;
+    test::FakeDefaultsStore store(nlohmann::json{{"shelfExpiryDays", 1}});
+    Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+    AppModel model(queue, prefs);
+    ASSERT_EQ(model.shelf.storage().fileURL(), ShelfStorage::defaultURL());
+    ShelfStorage(ShelfStorage::defaultURL(), 60)
+        .save({ShelfItem(Uuid::random(), ShelfItem::Text{"today"}, queue.now() - hours(1)),
+               ShelfItem(Uuid::random(), ShelfItem::Text{"last week"}, queue.now() - hours(24 * 7))});
+    EXPECT_TRUE(model.shelf.items().empty()); // nothing is read before the start
+
+    model.start();
+    EXPECT_THAT(test::contents(model.shelf.items()), testing::ElementsAre("today"));
+    EXPECT_EQ(ShelfStorage(ShelfStorage::defaultURL(), 60).load(), model.shelf.items());
+    EXPECT_FALSE(model.shelf.paste()); // no clipboard handed in: nothing to paste
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/FeedbackSound.h"
+
+namespace vanto::test {
+
+class FakeFeedbackSound final : public FeedbackSound {
+public:
+    bool on = false;
+    int plays = 0;
+    bool available() const override { return true; }
+    bool enabled() override { return on; }
+    void play() override { ++plays; }
+};
+
+} // namespace vanto::test

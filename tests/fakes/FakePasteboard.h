@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Pasteboard.h"
+
+namespace vanto::test {
+
+// A pasteboard whose contents the test sets field by field.
+class FakePasteboard final : public Pasteboard {
+public:
+    bool isAvailable = true;
+    std::vector<std::string> files;
+    std::vector<std::string> allUrls;
+    std::optional<std::string> text;
+    std::optional<Bytes> png;
+    std::optional<Bytes> tiff;
+
+    void clear() { *this = FakePasteboard(); }
+
+    bool available() const override { return isAvailable; }
+    std::vector<std::string> fileURLs() const override { return files; }
+    std::vector<std::string> urls() const override { return allUrls; }
+    std::optional<std::string> string() const override { return text; }
+    std::optional<Bytes> pngData() const override { return png; }
+    std::optional<Bytes> tiffData() const override { return tiff; }
+};
+
+} // namespace vanto::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/SystemBeep.h"
+
+namespace vanto::test {
+
+// Counts beeps.
+class FakeSystemBeep final : public SystemBeep {
+public:
+    int beeps = 0;
+    bool available() const override { return true; }
+    void beep() override { ++beeps; }
+};
+
+} // namespace vanto::test
