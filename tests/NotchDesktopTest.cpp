@@ -229,6 +229,9 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     setAtomsProperty(other, player, "_NET_WM_STATE", XCB_ATOM_ATOM, {X11::atom("_NET_WM_STATE_FULLSCREEN")});
     setAtomsProperty(other, screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {player});
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
+    // The display with the keyboard is the one under the user's active window.
+    ScreensQt screens;
+    EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
 
     panel.setCollectionBehavior(0x151);
     EXPECT_TRUE(panel.isVisible());
@@ -243,6 +246,7 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     xcb_delete_property(other, screen->root, X11::atom("_NET_ACTIVE_WINDOW"));
     xcb_flush(other);
     EXPECT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    EXPECT_EQ(screens.mainIndex(), std::nullopt);
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
     xcb_disconnect(other);

@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "Notch/NotchRootView.h"
-#include "Platform/Linux/FullScreenX11.h"
+#include "Platform/Linux/ActiveWindowX11.h"
 #include "Platform/Linux/X11.h"
 
 namespace vanto {
@@ -36,7 +36,7 @@ NotchPanel::NotchPanel(NotchModel& model)
     setGeometry(0, 0, 10, 10);
     create();
     setIgnoresMouseEvents(true);
-    connect(&FullScreenX11::instance(), &FullScreenX11::changed, this, [this] { applyVisibility(); });
+    connect(&ActiveWindowX11::instance(), &ActiveWindowX11::changed, this, [this] { applyVisibility(); });
 }
 
 NotchPanel::~NotchPanel() = default;
@@ -63,7 +63,7 @@ void NotchPanel::setCollectionBehavior(unsigned flags) {
 void NotchPanel::applyVisibility() {
     constexpr unsigned kFullScreenAuxiliary = 0x100;
     const bool overFullScreen = !(m_behavior & kFullScreenAuxiliary) &&
-                                FullScreenX11::instance().activeFullScreen().intersects(geometry());
+                                ActiveWindowX11::instance().activeFullScreen().intersects(geometry());
     const bool shown = m_ordered && !overFullScreen;
     if (shown && !isVisible()) {
         show();

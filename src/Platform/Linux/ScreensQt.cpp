@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <cstdlib>
 
+#include "Platform/Linux/ActiveWindowX11.h"
 #include "Platform/Linux/X11.h"
 
 namespace vanto {
@@ -83,10 +84,17 @@ std::vector<ScreenDesc> ScreensQt::screens() const {
 }
 
 std::optional<std::size_t> ScreensQt::mainIndex() const {
-    QWindow* focus = qGuiApp ? QGuiApplication::focusWindow() : nullptr;
-    if (!focus || !focus->screen()) return std::nullopt;
+    if (!qGuiApp) return std::nullopt;
+    // Ours when one of our windows has the keyboard, else the display under the user's active window.
+    QScreen* screen = nullptr;
+    if (QWindow* focus = QGuiApplication::focusWindow()) screen = focus->screen();
+    ActiveWindowX11& activeWindow = ActiveWindowX11::instance();
+    if (!screen) activeWindow.refresh();
+    const QRect active = activeWindow.activeWindow();
+    if (!screen && active.isValid()) screen = QGuiApplication::screenAt(active.center());
+    if (!screen) return std::nullopt;
     const auto list = screens();
-    const std::uint32_t id = displayNumber(focus->screen()->name());
+    const std::uint32_t id = displayNumber(screen->name());
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].displayID == id) return i;
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "Platform/Linux/FullScreenX11.h"
+#include "Platform/Linux/ActiveWindowX11.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -24,12 +24,12 @@ std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t
 
 } // namespace
 
-FullScreenX11& FullScreenX11::instance() {
-    static FullScreenX11* watcher = new FullScreenX11();
+ActiveWindowX11& ActiveWindowX11::instance() {
+    static ActiveWindowX11* watcher = new ActiveWindowX11();
     return *watcher;
 }
 
-FullScreenX11::FullScreenX11() {
+ActiveWindowX11::ActiveWindowX11() {
     m_conn = X11::connection();
     if (!m_conn) return;
     m_root = X11::root();
@@ -42,7 +42,7 @@ FullScreenX11::FullScreenX11() {
 }
 
 // Adds property changes to what this client hears of the window, keeping what it heard before.
-void FullScreenX11::watchWindow(xcb_window_t w) {
+void ActiveWindowX11::watchWindow(xcb_window_t w) {
     uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     if (auto* attrs = xcb_get_window_attributes_reply(m_conn, xcb_get_window_attributes(m_conn, w), nullptr)) {
         mask |= attrs->your_event_mask;
@@ -52,7 +52,7 @@ void FullScreenX11::watchWindow(xcb_window_t w) {
     xcb_flush(m_conn);
 }
 
-bool FullScreenX11::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+bool ActiveWindowX11::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
@@ -66,8 +66,9 @@ bool FullScreenX11::nativeEventFilter(const QByteArray& type, void* message, qin
     return false;
 }
 
-void FullScreenX11::refresh() {
+void ActiveWindowX11::refresh() {
     m_refreshPending = false;
+    if (!m_conn) return;
     const auto active = property32(m_conn, m_root, m_activeAtom, XCB_ATOM_WINDOW);
     const xcb_window_t w = active.empty() ? XCB_NONE : active.front();
     if (w != m_active) {
@@ -75,11 +76,10 @@ void FullScreenX11::refresh() {
         if (w != XCB_NONE) watchWindow(w);
     }
     QRect rect;
+    bool full = false;
     if (w != XCB_NONE) {
-        bool full = false;
         for (uint32_t a : property32(m_conn, w, m_stateAtom, XCB_ATOM_ATOM)) full = full || a == m_fullScreenAtom;
-        auto* geo = full ? xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, w), nullptr) : nullptr;
-        if (geo) {
+        if (auto* geo = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, w), nullptr)) {
             auto* at = xcb_translate_coordinates_reply(m_conn, xcb_translate_coordinates(m_conn, w, m_root, 0, 0), nullptr);
             if (at) {
                 // The server counts device pixels; windows are placed in Qt's logical ones.
@@ -91,8 +91,9 @@ void FullScreenX11::refresh() {
             std::free(geo);
         }
     }
-    if (rect != m_rect) {
+    if (rect != m_rect || full != m_fullScreen) {
         m_rect = rect;
+        m_fullScreen = full;
         emit changed();
     }
 }
