@@ -43,6 +43,22 @@ bool waitUntil(Pred pred, int timeoutMs = 3000) {
 
 void settle(int ms) { waitUntil([] { return false; }, ms); }
 
+// Another client on the X server: the user's application, a player, a window manager.
+struct OtherClient {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    ~OtherClient() { xcb_disconnect(c); }
+    bool ok() const { return xcb_connection_has_error(c) == 0; }
+    xcb_window_t window(int16_t x, int16_t y, uint16_t w, uint16_t h) {
+        const xcb_window_t id = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        return id;
+    }
+};
+
 } // namespace
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
@@ -153,14 +169,10 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
 
 TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     // The user's application, holding the keyboard.
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
-    const xcb_window_t user = xcb_generate_id(other);
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, user, screen->root, 200, 400, 300, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(other, user);
-    xcb_flush(other);
+    OtherClient client;
+    ASSERT_TRUE(client.ok());
+    xcb_connection_t* other = client.c;
+    const xcb_window_t user = client.window(200, 400, 300, 200);
     settle(100);
     xcb_set_input_focus(other, XCB_INPUT_FOCUS_POINTER_ROOT, user, XCB_CURRENT_TIME);
     xcb_flush(other);
@@ -191,7 +203,6 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     manager.closeAll();
     EXPECT_TRUE(waitUntil([&] { return X11::inputFocus() == user; }));
     EXPECT_TRUE(waitUntil([&] { return !panel->isActiveWindow(); }));
-    xcb_disconnect(other);
 }
 
 namespace {
@@ -219,13 +230,11 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     ASSERT_TRUE(panel.isVisible());
 
     // A player in full screen, made active as a window manager would.
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
-    const xcb_window_t player = xcb_generate_id(other);
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, player, screen->root, 0, 0, 1512, 982, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(other, player);
+    OtherClient client;
+    ASSERT_TRUE(client.ok());
+    xcb_connection_t* other = client.c;
+    const xcb_screen_t* screen = client.screen;
+    const xcb_window_t player = client.window(0, 0, 1512, 982);
     setAtomsProperty(other, player, "_NET_WM_STATE", XCB_ATOM_ATOM, {X11::atom("_NET_WM_STATE_FULLSCREEN")});
     setAtomsProperty(other, screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {player});
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
@@ -249,5 +258,4 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     EXPECT_EQ(screens.mainIndex(), std::nullopt);
     panel.orderOut();
     EXPECT_FALSE(panel.isVisible());
-    xcb_disconnect(other);
 }

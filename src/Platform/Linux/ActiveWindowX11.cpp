@@ -36,20 +36,9 @@ ActiveWindowX11::ActiveWindowX11() {
     m_activeAtom = X11::atom("_NET_ACTIVE_WINDOW");
     m_stateAtom = X11::atom("_NET_WM_STATE");
     m_fullScreenAtom = X11::atom("_NET_WM_STATE_FULLSCREEN");
-    watchWindow(m_root);
+    X11::watchProperties(m_root);
     qGuiApp->installNativeEventFilter(this);
     refresh();
-}
-
-// Adds property changes to what this client hears of the window, keeping what it heard before.
-void ActiveWindowX11::watchWindow(xcb_window_t w) {
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (auto* attrs = xcb_get_window_attributes_reply(m_conn, xcb_get_window_attributes(m_conn, w), nullptr)) {
-        mask |= attrs->your_event_mask;
-        std::free(attrs);
-    }
-    xcb_change_window_attributes(m_conn, w, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(m_conn);
 }
 
 bool ActiveWindowX11::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
@@ -73,7 +62,7 @@ void ActiveWindowX11::refresh() {
     const xcb_window_t w = active.empty() ? XCB_NONE : active.front();
     if (w != m_active) {
         m_active = w;
-        if (w != XCB_NONE) watchWindow(w);
+        if (w != XCB_NONE) X11::watchProperties(w);
     }
     QRect rect;
     bool full = false;

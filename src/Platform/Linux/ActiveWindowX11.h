@@ -30,7 +30,6 @@ signals:
 
 private:
     ActiveWindowX11();
-    void watchWindow(xcb_window_t w);
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = XCB_NONE;

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <cstdlib>
 
 #include "Platform/Linux/ActiveWindowX11.h"
 #include "Platform/Linux/X11.h"
@@ -106,14 +105,8 @@ void ScreensQt::watchWorkspace() {
     m_root = X11::root();
     m_currentDesktop = X11::atom("_NET_CURRENT_DESKTOP");
     if (m_root == XCB_NONE || m_currentDesktop == XCB_NONE) return;
-    // Keep whatever Qt already selects on the root window and add property changes.
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr)) {
-        mask |= attrs->your_event_mask;
-        std::free(attrs);
-    }
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    // Whatever Qt already selects on the root window stays.
+    X11::watchProperties(m_root);
     qGuiApp->installNativeEventFilter(this);
 }
 
