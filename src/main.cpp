@@ -25,12 +25,19 @@
 #include "Platform/Linux/ProcessPosix.h"
 #include "Platform/Linux/QtImage.h"
 #include "Platform/Linux/SleepEventsLogind.h"
+#include "Platform/Linux/CommandRunnerProcess.h"
+#include "Platform/Linux/ConsentAlertQt.h"
+#include "Platform/Linux/PowerAssertionsDBus.h"
+#include "Platform/Linux/SystemSoundPaplay.h"
+#include "Platform/Linux/CredentialFile.h"
+#include "Platform/Linux/HttpCurl.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Linux/SingleInstanceLocalSocket.h"
 #include "Platform/Unavailable/FeedbackSoundUnavailable.h"
 #include "Platform/Linux/PasteboardQt.h"
 #include "Platform/Linux/PngConverterQt.h"
 #include "Platform/Linux/SystemBeepQt.h"
+#include "Platform/Linux/VdirEventStore.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "Support/Version.h"
@@ -40,6 +47,8 @@ namespace {
 // The composition root: every backend is chosen here and handed to the model.
 struct Application {
     std::unique_ptr<vanto::DefaultsStore> store;
+    std::unique_ptr<vanto::Http> http;
+    std::unique_ptr<vanto::CredentialStore> credentials;
     std::unique_ptr<vanto::Prefs> prefs;
     std::unique_ptr<vanto::BatterySysfs> power;
     std::unique_ptr<vanto::AudioPulse> audio;
@@ -55,6 +64,14 @@ struct Application {
     vanto::PasteboardQt pasteboard;
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
+    // Keep-awake, lid-closed mode and the timer's sound.
+    std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
+    std::unique_ptr<vanto::CommandRunnerProcess> commands;
+    std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
+    std::unique_ptr<vanto::SystemSoundPaplay> sound;
+    // Every backend above outlives the model that holds the services.
+    std::unique_ptr<vanto::EventStore> calendarStore;
+    std::unique_ptr<vanto::EventStore> remindersStore;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
@@ -65,6 +82,10 @@ struct Application {
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
+        calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
+        remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
+        ports.calendarStore = calendarStore.get();
+        ports.remindersStore = remindersStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
         backlight = std::make_unique<vanto::BacklightSysfs>();
@@ -78,11 +99,25 @@ struct Application {
         ports.pasteboard = &pasteboard;
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
+        powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
+        commands = std::make_unique<vanto::CommandRunnerProcess>();
+        consentAlert = std::make_unique<vanto::ConsentAlertQt>();
+        sound = std::make_unique<vanto::SystemSoundPaplay>();
+        ports.sound = sound.get();
+        ports.powerAssertions = powerAssertions.get();
+        ports.commands = commands.get();
+        ports.consentAlert = consentAlert.get();
+        ports.powerSources = power.get();
+        http = std::make_unique<vanto::HttpCurl>();
+        credentials = std::make_unique<vanto::CredentialFile>();
+        ports.http = http.get();
+        ports.credentials = credentials.get();
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
+        model->closeAllPanels = [this] { notch->manager().closeAll(); };
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.

@@ -55,6 +55,7 @@ void AppDelegate::handleSignals() {
 void AppDelegate::onTerminationSignal() {
     if (AppModel::hasShared()) {
         AppModel& model = AppModel::shared();
+        if (model.awake) model.awake->cleanup();
         if (model.media) model.media->stop();
     }
     exitProcess(0);
@@ -110,6 +111,7 @@ void AppDelegate::applicationWillTerminate() {
     AppModel& model = AppModel::shared();
     if (model.keyTap.disable) model.keyTap.disable();
     if (model.media) model.media->stop();
+    if (model.awake) model.awake->cleanup();
 }
 
 void AppDelegate::applicationShouldHandleReopen() {

@@ -8,6 +8,8 @@
 
 namespace vanto {
 
+class UrlOpener;
+
 // One occurrence of a calendar event. The id is the event's store identifier followed by the
 // occurrence's start in seconds since 1970, so the occurrences of a repeating event differ.
 struct CalendarEvent {
@@ -20,6 +22,10 @@ struct CalendarEvent {
     std::string calendarName;
     std::optional<std::string> location;
     std::optional<std::string> joinURL; // a recognised online-meeting link
+
+    // Opens the meeting link: the meeting application's own link where one is known and an
+    // application claims it, else the link itself. Nothing without a link.
+    void join(UrlOpener& opener) const;
 
     friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };

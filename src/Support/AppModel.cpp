@@ -1,5 +1,6 @@
 #include "Support/AppModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Platform/Unavailable/PngConverterUnavailable.h"
@@ -39,7 +40,31 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
     if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
     if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
     if (ports.backlight && ports.keys) brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
+    if (ports.calendarStore)
+        calendar = std::make_unique<CalendarService>(
+            queue, *ports.calendarStore,
+            CalendarService::Settings{[&prefs] { return prefs.calendarEnabled(); },
+                                      [&prefs] { return prefs.hiddenCalendars(); },
+                                      [&prefs] { return prefs.calendarDays(); },
+                                      [&prefs] { return prefs.meetingHeadsUp(); }});
+    timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
     if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
+    if (ports.remindersStore)
+        reminders = std::make_unique<RemindersService>(
+            queue, *ports.remindersStore,
+            RemindersService::Settings{
+                [&prefs] { return prefs.hiddenTaskLists(); },
+                [&prefs] {
+                    return prefs.taskScope() == TaskScope::all ? RemindersService::Scope::all
+                                                               : RemindersService::Scope::today;
+                },
+                [&prefs] { return prefs.taskAddList(); }, [&prefs] { return prefs.taskAlerts(); }});
+    m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
+    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions, ports.commands,
+                                                         ports.consentAlert, ports.powerSources, [this] {
+                                                             if (closeAllPanels) closeAllPanels();
+                                                         }});
+    if (ports.credentials && ports.http) ai = std::make_unique<AIUsageService>(queue, prefs, *ports.credentials, *ports.http);
 }
 
 AppModel::~AppModel() { momentWork.cancel(); }
@@ -143,6 +168,8 @@ AppModel::LiveInputs AppModel::liveInputs() const {
         in.trackKnown = media->track().has_value();
     }
     if (battery) in.battery = battery->state();
+    in.timerActive = timer->isActive();
+    in.awakeOn = awake->isOn();
     return in;
 }
 
@@ -196,6 +223,22 @@ void AppModel::installCallbacks() {
         brightness->onChange = [this, alive](double level) {
             if (alive.lock()) handleBrightnessChange(level);
         };
+    timer->onFinish = [this, alive] {
+        if (alive.lock()) handleTimerFinish();
+    };
+    if (calendar)
+        calendar->onSoon = [this, alive](const CalendarEvent& e) {
+            if (alive.lock()) handleMeetingSoon(e);
+        };
+    if (reminders)
+        reminders->onDue = [this, alive](const TaskItem& t) {
+            if (alive.lock()) handleTaskDue(t);
+        };
+}
+
+bool AppModel::homeRowHasTasks() const {
+    const auto& row = m_prefs.widgets();
+    return std::find(row.begin(), row.end(), HomeWidget::tasks) != row.end();
 }
 
 // In this order: battery, volume, brightness, shelf, media; calendar while calendarEnabled is on;
@@ -207,6 +250,10 @@ void AppModel::startServices() {
     if (brightness) brightness->start();
     shelf.start();
     if (media) media->start();
+    if (calendar && m_prefs.calendarEnabled()) calendar->start();
+    awake->start();
+    m_rowHadTasks = homeRowHasTasks();
+    if (reminders && (m_rowHadTasks || m_prefs.taskAlerts())) reminders->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -220,13 +267,54 @@ void AppModel::subscribeLiveInputs() {
     // Services: media.isPlaying, timer.endDate and timer.pausedRemaining, battery.state, awake.isOn.
     if (media) m_cancellables += media->isPlaying.sink(recompute);
     if (battery) m_cancellables += battery->state.sink(recompute);
+    m_cancellables += timer->endDate.sink(recompute);
+    m_cancellables += timer->pausedRemaining.sink(recompute);
+    m_cancellables += awake->isOn.sink(recompute);
 }
 
 // Handlers that act on a service run on the next turn, when the setting holds its new value.
 void AppModel::subscribeSettings() {
     m_cancellables += m_prefs.hudMode.sink([this](HUDMode) { nextTurn([this] { applyHUDMode(); }); });
     // Calendar: calendarEnabled, hiddenCalendars, calendarDays. Reminders: hiddenTaskLists, taskScope,
-    // widgets. Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    // widgets.
+    auto refreshAwake = [this](bool) { nextTurn([this] { awake->refresh(); }); };
+    m_cancellables += m_prefs.awakeScreenOn.changes(refreshAwake);
+    m_cancellables += m_prefs.awakeLidClosed.changes(refreshAwake);
+    // Keep-awake has no callback: its end is observed. The message is read on the next turn, so a
+    // reason set right after the stop is part of it.
+    m_awakeWasOn = awake->isOn();
+    m_cancellables += awake->isOn.changes([this](bool on) {
+        if (on == m_awakeWasOn) return;
+        m_awakeWasOn = on;
+        if (on) return;
+        nextTurn([this] {
+            handleAwakeEnded(awake->lastError());
+            awake->lastError = std::nullopt;
+        });
+    });
+    // Keep-awake: awakeScreenOn, awakeLidClosed, and isOn turning off (handleAwakeEnded).
+    if (calendar) {
+        // Switching the calendar off reloads it, which empties its events.
+        m_cancellables += m_prefs.calendarEnabled.changes([this](bool) {
+            nextTurn([this] { m_prefs.calendarEnabled() ? calendar->start() : calendar->reload(); });
+        });
+        auto reloadCalendar = [this](const auto&) { nextTurn([this] { calendar->reload(); }); };
+        m_cancellables += m_prefs.hiddenCalendars.changes(reloadCalendar);
+        m_cancellables += m_prefs.calendarDays.changes(reloadCalendar);
+    }
+    if (reminders) {
+        auto reloadReminders = [this](const auto&) { nextTurn([this] { reminders->reload(); }); };
+        m_cancellables += m_prefs.hiddenTaskLists.changes(reloadReminders);
+        m_cancellables += m_prefs.taskScope.changes(reloadReminders);
+        // A home row that gains the tasks card starts the service.
+        m_cancellables += m_prefs.widgets.changes([this](const auto&) {
+            nextTurn([this] {
+                const bool has = homeRowHasTasks();
+                if (has && !m_rowHadTasks) reminders->start();
+                m_rowHadTasks = has;
+            });
+        });
+    }
 }
 
 } // namespace vanto

@@ -8,14 +8,21 @@
 #include "Features/Battery.h"
 #include "Features/BatteryState.h"
 #include "Features/Brightness.h"
+#include "Features/AIUsageService.h"
 #include "Features/MediaController.h"
 #include "Features/MirrorModel.h"
+#include "Features/Calendar.h"
 #include "Features/CalendarEvent.h"
+#include "Features/KeepAwake.h"
+#include "Features/TimerModel.h"
+#include "Features/Reminders.h"
 #include "Features/OutputDevice.h"
 #include "Features/ShelfModel.h"
 #include "Features/TaskItem.h"
 #include "Features/Track.h"
 #include "Features/Volume.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/Http.h"
 #include "Platform/MainQueue.h"
 #include "Support/Moment.h"
 #include "Support/Prefs.h"
@@ -51,6 +58,19 @@ public:
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;
         PngConverter* pngConverter = nullptr;
+        // The timer's finishing sound; silent when left out.
+        SystemSound* sound = nullptr;
+        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        PowerAssertions* powerAssertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* consentAlert = nullptr;
+        PowerSources* powerSources = nullptr;
+        // AI usage: the AI tool's sign-ins and web requests.
+        CredentialStore* credentials = nullptr;
+        Http* http = nullptr;
+        // Calendar and reminders: each service keeps its own connection to the event store.
+        EventStore* calendarStore = nullptr;
+        EventStore* remindersStore = nullptr;
     };
 
     AppModel(MainQueue& queue, Prefs& prefs);
@@ -70,8 +90,13 @@ public:
     std::unique_ptr<BatteryMonitor> battery;
     std::unique_ptr<VolumeMonitor> volume;
     std::unique_ptr<BrightnessMonitor> brightness;
+    std::unique_ptr<CalendarService> calendar;
     ShelfModel shelf;
+    std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<RemindersService> reminders;
+    std::unique_ptr<KeepAwake> awake;
+    std::unique_ptr<AIUsageService> ai;
 
     // ---- Published state. ----
     Published<std::optional<Moment>> moment{};
@@ -84,6 +109,8 @@ public:
     // ---- What the notch manager tells the model. Unset means not paused, pointer elsewhere. ----
     std::function<bool()> isPaused;
     std::function<bool()> isPointerOverNotch;
+    // Closes every notch panel, so keep-awake's consent alert and the administrator prompt come first.
+    std::function<void()> closeAllPanels;
 
     // ---- The media-key tap, set by the composition root where the tap exists. ----
     struct KeyTap {
@@ -144,8 +171,14 @@ private:
     void nextTurn(std::function<void()> fn);
     void expire(const Moment& m);
 
+    bool homeRowHasTasks() const;
+
     MainQueue& m_queue;
     Prefs& m_prefs;
+    std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
+    // The last isOn value keep-awake published, so repeated equal values raise nothing.
+    bool m_awakeWasOn = false;
+    bool m_rowHadTasks = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.

@@ -214,6 +214,9 @@ void Prefs::readAll() {
     }
     if (auto v = asStringList(get("hiddenClaudeAccounts"))) hiddenClaudeAccounts.set(*v);
     if (auto v = asEnumList<AILimit>(get("aiLimits"))) aiLimits.set(*v);
+    if (auto v = asString(get("claudeTokenURL"))) claudeTokenURL.set(*v);
+    if (auto v = asString(get("claudeUsageURL"))) claudeUsageURL.set(*v);
+    if (auto v = asString(get("claudeClientID"))) claudeClientID.set(*v);
     readBool(shelfEnabled, "shelfEnabled");
     readBool(shelfOpenOnDrag, "shelfOpenOnDrag");
     readInt(shelfExpiryDays, "shelfExpiryDays");
@@ -293,6 +296,9 @@ void Prefs::writeOnChange() {
     bind(aiTools, "aiTools");
     bind(hiddenClaudeAccounts, "hiddenClaudeAccounts");
     bind(aiLimits, "aiLimits");
+    bind(claudeTokenURL, "claudeTokenURL");
+    bind(claudeUsageURL, "claudeUsageURL");
+    bind(claudeClientID, "claudeClientID");
     bind(shelfEnabled, "shelfEnabled");
     bind(shelfOpenOnDrag, "shelfOpenOnDrag");
     bind(shelfExpiryDays, "shelfExpiryDays");

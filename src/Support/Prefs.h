@@ -85,6 +85,10 @@ public:
     Published<std::vector<AITool>> aiTools{std::vector<AITool>{AITool::claude}};
     Published<std::vector<std::string>> hiddenClaudeAccounts{};
     Published<std::vector<AILimit>> aiLimits{std::vector<AILimit>{AILimit::fiveHour, AILimit::weekly}};
+    // Where the Claude limits are asked for and as which client; only https addresses are used.
+    Published<std::string> claudeTokenURL{std::string(kClaudeTokenURL)};
+    Published<std::string> claudeUsageURL{std::string(kClaudeUsageURL)};
+    Published<std::string> claudeClientID{std::string(kClaudeClientID)};
     // Shelf.
     Published<bool> shelfEnabled{true};
     Published<bool> shelfOpenOnDrag{true};
@@ -102,6 +106,9 @@ public:
     static constexpr const char* kWidgetsVersionKey = "widgetsVersion";
     static constexpr const char* kAITabKey = "aiTab";
     static constexpr int kWidgetsVersion = 4;
+    static constexpr const char* kClaudeTokenURL = "https://console.anthropic.com/v1/oauth/token";
+    static constexpr const char* kClaudeUsageURL = "https://api.anthropic.com/api/oauth/usage";
+    static constexpr const char* kClaudeClientID = "4f7a8e3c-b6d2-4a15-9c07-e2b81f5d3a69";
 
 private:
     void readAll();

@@ -1,0 +1,118 @@
+// Reading a calendar store of 5,000 events (200 of them repeating) for a 7-day window: the first
+// read with a fresh store, and a reread when nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Core/LocalCalendar.h"
+#include "Platform/Linux/VdirEventStore.h"
+
+namespace {
+
+using namespace std::chrono;
+
+// Runs nothing: the store only posts change notices to it.
+struct IdleQueue final : vanto::MainQueue {
+    vanto::TimePoint now() const override { return system_clock::now(); }
+    void async(std::function<void()>) override {}
+    vanto::WorkItem after(vanto::Seconds, std::function<void()>) override { return vanto::WorkItem::make(); }
+    void post(std::function<void()>) override {}
+    void background(std::function<void()> fn) override { fn(); }
+
+protected:
+    vanto::WorkItem repeating(vanto::Seconds, vanto::Seconds, std::function<void()>) override {
+        return vanto::WorkItem::make();
+    }
+};
+
+std::string stamp(system_clock::time_point t) {
+    std::time_t s = system_clock::to_time_t(t);
+    std::tm tm{};
+    gmtime_r(&s, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// The generated store, removed again when the program ends.
+struct Fixture {
+    std::string root;
+    ~Fixture() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+};
+
+const std::string& fixture() {
+    static Fixture made{[] {
+        std::string dir = std::filesystem::temp_directory_path().string() + "/vanto-bench-calendars-" +
+                          std::to_string(::getpid());
+        std::filesystem::remove_all(dir);
+        const auto now = system_clock::now();
+        const char* rules[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=MONTHLY;BYMONTHDAY=15",
+                               "FREQ=WEEKLY;INTERVAL=2", "FREQ=DAILY;COUNT=400", "FREQ=YEARLY"};
+        for (int i = 0; i < 5000; ++i) {
+            std::string cal = dir + "/calendar" + std::to_string(i % 5);
+            std::filesystem::create_directories(cal);
+            std::string uid = "event-" + std::to_string(i);
+            std::ofstream out(cal + "/" + uid + ".ics");
+            out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:" << uid
+                << "\r\nDTSTAMP:20250101T000000Z\r\n";
+            if (i % 25 == 0) { // 200 repeating series that began one to three years ago
+                auto start = floor<hours>(now - hours(24 * (365 + (i % 730))));
+                out << "DTSTART;TZID=Europe/Berlin:" << stamp(start).substr(0, 15) << "\r\nDURATION:PT45M\r\n"
+                    << "RRULE:" << rules[(i / 25) % 6] << "\r\n";
+            } else { // single events spread over a year around today
+                auto start = floor<minutes>(now + minutes(((i * 7919) % (365 * 24 * 60)) - 182 * 24 * 60));
+                out << "DTSTART:" << stamp(start) << "\r\nDTEND:" << stamp(start + hours(1)) << "\r\n";
+            }
+            out << "SUMMARY:Event " << i << "\r\nLOCATION:Room " << i % 40
+                << "\r\nDESCRIPTION:Notes for the event\\, with a link https://meet.google.com/abc-defg-hij\r\n"
+                << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        }
+        return dir;
+    }()};
+    return made.root;
+}
+
+const std::vector<std::string> kCalendars = {"calendar0", "calendar1", "calendar2", "calendar3", "calendar4"};
+
+void window(system_clock::time_point& from, system_clock::time_point& to) {
+    from = vanto::LocalCalendar::startOfDay(system_clock::now());
+    to = *vanto::LocalCalendar::addDays(from, 7);
+}
+
+void BM_FirstRead(benchmark::State& state) {
+    const std::string& root = fixture();
+    IdleQueue queue;
+    system_clock::time_point from, to;
+    window(from, to);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto store = std::make_unique<vanto::VdirEventStore>(queue, root);
+        found = store->events(from, to, kCalendars).size();
+        benchmark::DoNotOptimize(found);
+        state.PauseTiming(); // freeing the parsed files is not part of reading them
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["occurrences"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RereadUnchanged(benchmark::State& state) {
+    const std::string& root = fixture();
+    IdleQueue queue;
+    system_clock::time_point from, to;
+    window(from, to);
+    vanto::VdirEventStore store(queue, root);
+    store.events(from, to, kCalendars);
+    for (auto _ : state) benchmark::DoNotOptimize(store.events(from, to, kCalendars).size());
+}
+BENCHMARK(BM_RereadUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

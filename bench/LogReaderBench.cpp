@@ -1,0 +1,287 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Core/UsageParsing.h"
+#include "Features/LogReader.h"
+
+// The Codex session-log reader on generated logs with a realistic mix of lines, against ripgrep and
+// jq selecting the same lines from the same files, in one run. The logs are written once per run
+// (VANTO_BENCH_LOG_MB, 1024 by default) below $TMPDIR and removed at the end. All three read from the
+// page cache, which the generation just filled; "cold" means a reader without any recorded state.
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class SystemClock final : public vanto::MainQueue {
+public:
+    vanto::TimePoint now() const override { return vanto::SystemClock::now(); }
+    void async(std::function<void()>) override {}
+    vanto::WorkItem after(vanto::Seconds, std::function<void()>) override { return {}; }
+    void post(std::function<void()>) override {}
+    void background(std::function<void()> fn) override { fn(); }
+
+protected:
+    vanto::WorkItem repeating(vanto::Seconds, vanto::Seconds, std::function<void()>) override { return {}; }
+};
+
+std::string iso(std::chrono::system_clock::time_point t) {
+    const auto ms = std::chrono::time_point_cast<std::chrono::milliseconds>(t);
+    const auto days = std::chrono::floor<std::chrono::days>(ms);
+    const std::chrono::year_month_day ymd{days};
+    const std::chrono::hh_mm_ss hms{ms - days};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), long(hms.hours().count()),
+                  long(hms.minutes().count()), long(hms.seconds().count()), long(hms.subseconds().count()));
+    return buf;
+}
+
+// Writes one Codex rollout after another: turns of user messages, reasoning, tool calls with their
+// output, replies and a token-count event after every model response.
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_rng(seed) {}
+
+    std::string text(std::size_t n) {
+        static const char* words[] = {"const", "return", "value",    "the",  "file",        "error",
+                                      "build", "test",   "function", "int",  "std::string", "if",
+                                      "else",  "for",    "auto",     "path", "line",        "json"};
+        std::string s;
+        while (s.size() < n) {
+            s += words[m_rng() % 18];
+            s += (m_rng() % 9 == 0) ? "\\n" : " ";
+        }
+        s.resize(n);
+        if (s.back() == '\\') s.back() = ' ';
+        return s;
+    }
+    std::size_t between(std::size_t a, std::size_t b) { return a + m_rng() % (b - a + 1); }
+
+    void file(std::ofstream& out, std::size_t bytes, std::size_t& markerLines) {
+        std::size_t written = 0;
+        auto put = [&](const std::string& line) {
+            out << line << '\n';
+            written += line.size() + 1;
+        };
+        put(R"({"timestamp":")" + stamp() +
+            R"(","type":"session_meta","payload":{"id":"0199","cwd":"/home/u/src","originator":"codex_cli_rs","cli_version":"0.46.0","instructions":")" +
+            text(between(800, 3000)) + R"("}})");
+        while (written < bytes) {
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"response_item","payload":{"type":"message","role":"user","content":[{"type":"input_text","text":")" +
+                text(between(80, 1500)) + R"("}]}})");
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"turn_context","payload":{"cwd":"/home/u/src","approval_policy":"on-request","sandbox_policy":{"mode":"workspace-write"},"model":"gpt-5-codex","effort":"medium","summary":"auto"}})");
+            const std::size_t calls = between(2, 9);
+            for (std::size_t c = 0; c < calls && written < bytes; ++c) {
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"reasoning","summary":[],"encrypted_content":")" +
+                    std::string(between(600, 4000), 'Q') + R"("}})");
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"event_msg","payload":{"type":"agent_reasoning","text":")" +
+                    text(between(100, 600)) + R"("}})");
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"function_call","name":"shell","arguments":"{\"command\":[\"bash\",\"-lc\",\")" +
+                    text(between(30, 300)) + R"(\"]}","call_id":"call_1"}})");
+                put(R"({"timestamp":")" + stamp() +
+                    R"(","type":"response_item","payload":{"type":"function_call_output","call_id":"call_1","output":"{\"output\":\")" +
+                    text(between(200, 24000)) + R"(\",\"metadata\":{\"exit_code\":0}}"}})");
+                tokenCount(put);
+                ++markerLines;
+            }
+            put(R"({"timestamp":")" + stamp() +
+                R"(","type":"event_msg","payload":{"type":"agent_message","message":")" +
+                text(between(100, 2000)) + R"("}})");
+            tokenCount(put);
+            ++markerLines;
+        }
+    }
+
+private:
+    template <class Put> void tokenCount(Put& put) {
+        const double used = double(m_rng() % 1000) / 10.0;
+        put(R"({"timestamp":")" + stamp() +
+            R"(","type":"event_msg","payload":{"type":"token_count","info":{"total_token_usage":{"input_tokens":812345,"cached_input_tokens":700000,"output_tokens":12345,"reasoning_output_tokens":5000,"total_tokens":824690},"last_token_usage":{"input_tokens":24000,"cached_input_tokens":23000,"output_tokens":300,"reasoning_output_tokens":128,"total_tokens":24300},"model_context_window":272000},"rate_limits":{"primary":{"used_percent":)" +
+            std::to_string(used) +
+            R"(,"window_minutes":300,"resets_at":1772460000},"secondary":{"used_percent":12.0,"window_minutes":10080,"resets_at":1772900000},"plan_type":"plus"}}})");
+    }
+    std::string stamp() {
+        m_t += std::chrono::milliseconds(between(5, 4000));
+        return iso(m_t);
+    }
+
+    std::mt19937_64 m_rng;
+    std::chrono::system_clock::time_point m_t = std::chrono::system_clock::now() - std::chrono::hours(30);
+};
+
+struct Corpus {
+    std::string home; // CODEX_HOME
+    std::vector<std::string> files;
+    std::uint64_t bytes = 0;
+    std::size_t markerLines = 0;
+};
+
+std::vector<std::string>& cleanup() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+std::string tempDir(const char* name) {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + name + "-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) std::abort();
+    if (cleanup().empty())
+        std::atexit([] {
+            for (auto& d : cleanup())
+                fs::remove_all(d);
+        });
+    cleanup().push_back(tmpl);
+    return tmpl;
+}
+
+const Corpus& bigCorpus() {
+    static Corpus c = [] {
+        Corpus c;
+        const char* mb = std::getenv("VANTO_BENCH_LOG_MB");
+        const std::uint64_t total = std::uint64_t(mb ? std::atoll(mb) : 1024) << 20;
+        c.home = tempDir("vanto-bench-codex");
+        Generator gen(42);
+        for (int i = 0; c.bytes < total; ++i) {
+            const std::string dir = c.home + "/sessions/2026/03/" + std::to_string(10 + i % 20);
+            fs::create_directories(dir);
+            const std::string path = dir + "/rollout-" + std::to_string(i) + ".jsonl";
+            std::ofstream out(path, std::ios::binary);
+            gen.file(out, std::min<std::uint64_t>(total - c.bytes, gen.between(1, 12) << 20), c.markerLines);
+            out.close();
+            c.bytes += fs::file_size(path);
+            c.files.push_back(path);
+        }
+        return c;
+    }();
+    return c;
+}
+
+// Runs a command and counts the lines it prints; seconds taken.
+double run(const std::vector<std::string>& argv, std::size_t& lines) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> args;
+    for (auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return -1;
+    }
+    ::close(fds[1]);
+    lines = 0;
+    std::vector<char> buf(1 << 20);
+    for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;)
+        for (ssize_t i = 0; i < n; ++i)
+            lines += buf[std::size_t(i)] == '\n';
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
+    const Corpus& c = bigCorpus();
+    ::setenv("CODEX_HOME", c.home.c_str(), 1);
+    SystemClock clock;
+    double readerSeconds = 0, rgSeconds = -1, jqSeconds = -1;
+    std::size_t readerLines = 0, rgLines = 0, jqLines = 0;
+    bool limitsFound = false;
+    for (auto _ : state) {
+        vanto::LogReader reader(clock);
+        const auto start = Clock::now();
+        auto usage = reader.read();
+        readerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(readerSeconds);
+        readerLines = reader.lastPass().linesHandled;
+        limitsFound = usage && usage->limits;
+    }
+    std::vector<std::string> rg = {"rg",
+                                   "-j1",
+                                   "--no-config",
+                                   "--no-ignore",
+                                   "--no-filename",
+                                   "--no-line-number",
+                                   "--fixed-strings",
+                                   "token_count"};
+    std::vector<std::string> jq = {"jq", "-c", R"(select(.payload.type == "token_count"))"};
+    for (auto& f : c.files) {
+        rg.push_back(f);
+        jq.push_back(f);
+    }
+    rgSeconds = run(rg, rgLines);
+    jqSeconds = run(jq, jqLines);
+
+    const double gb = double(c.bytes) / 1e9;
+    state.counters["MiB"] = double(c.bytes) / (1 << 20);
+    state.counters["files"] = double(c.files.size());
+    state.counters["reader_GBps"] = gb / readerSeconds;
+    state.counters["reader_lines"] = double(readerLines);
+    state.counters["expected_lines"] = double(c.markerLines);
+    state.counters["rg_j1_GBps"] = rgSeconds > 0 ? gb / rgSeconds : 0;
+    state.counters["rg_lines"] = double(rgLines);
+    state.counters["jq_GBps"] = jqSeconds > 0 ? gb / jqSeconds : 0;
+    state.counters["jq_lines"] = double(jqLines);
+    state.counters["x_rg"] = rgSeconds > 0 ? rgSeconds / readerSeconds : 0;
+    state.counters["x_jq"] = jqSeconds > 0 ? jqSeconds / readerSeconds : 0;
+    if (!limitsFound || readerLines != c.markerLines) state.SkipWithError("the reader missed lines");
+    if (rgSeconds < 0 || jqSeconds < 0)
+        state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
+}
+BENCHMARK(BM_ColdReadAgainstRgAndJq)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The pass the store runs every minute while the card is shown: 1,000 logs, none of them grown.
+void BM_RereadNoGrowth1000Files(benchmark::State& state) {
+    static const std::string home = [] {
+        const std::string h = tempDir("vanto-bench-reread");
+        Generator gen(7);
+        std::size_t markers = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string dir = h + "/sessions/2026/03/" + std::to_string(10 + i % 20);
+            fs::create_directories(dir);
+            std::ofstream out(dir + "/rollout-" + std::to_string(i) + ".jsonl", std::ios::binary);
+            gen.file(out, 20000, markers);
+        }
+        return h;
+    }();
+    ::setenv("CODEX_HOME", home.c_str(), 1);
+    SystemClock clock;
+    vanto::LogReader reader(clock);
+    reader.read();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read());
+    state.counters["files_opened"] = double(reader.lastPass().filesOpened);
+    state.counters["bytes_read"] = double(reader.lastPass().bytesRead);
+}
+BENCHMARK(BM_RereadNoGrowth1000Files)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace vanto {
+
+// The current calendar in the local time zone (TZ): days, wall-clock fields and day arithmetic.
+// Day steps are calendar days, so a day that gains or loses an hour keeps the wall-clock time.
+namespace LocalCalendar {
+using TimePoint = std::chrono::system_clock::time_point;
+
+struct Fields {
+    int year = 1970;
+    int month = 1; // 1...12
+    int day = 1;   // 1...31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int weekday = 0; // 0 Sunday ... 6 Saturday; ignored by make()
+    friend bool operator==(const Fields&, const Fields&) = default;
+};
+
+Fields fields(TimePoint t);
+// The instant of these wall-clock fields (out-of-range fields roll over, as a calendar does);
+// none when the result cannot be represented.
+std::optional<TimePoint> make(const Fields& f);
+// Whether the date exists (1 <= day <= days in that month).
+bool validDate(int year, int month, int day);
+
+TimePoint startOfDay(TimePoint t);
+// The same wall-clock time that many calendar days later (sub-second part kept).
+std::optional<TimePoint> addDays(TimePoint t, int days);
+bool sameDay(TimePoint a, TimePoint b);
+
+// Seconds since 1970 as the shortest decimal text that reads back as the same double, always with
+// a decimal point ("1772442000.0"): the suffix of occurrence ids and alert keys.
+std::string secondsText(TimePoint t);
+} // namespace LocalCalendar
+
+} // namespace vanto

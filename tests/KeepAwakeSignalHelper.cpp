@@ -1,0 +1,30 @@
+// Keeps the machine awake through the real buses, then ends as the application does on a
+// termination signal: keep-awake is cleaned up first. Prints "ready" once the holds are taken.
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+
+#include "App/SignalPipe.h"
+#include "Features/KeepAwake.h"
+#include "Platform/Linux/PowerAssertionsDBus.h"
+#include "Platform/Linux/QtMainQueue.h"
+#include "fakes/FakeKeepAwakeSettings.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    vanto::QtMainQueue queue;
+    vanto::PowerAssertionsDBus assertions;
+    vanto::test::FakeKeepAwakeSettings settings;
+    vanto::KeepAwake awake({queue, settings, &assertions});
+    vanto::SignalPipe signalPipe([&](int) {
+        awake.cleanup();
+        // Straight out, as the application leaves on a signal: nothing else gives the holds back.
+        std::exit(0);
+    });
+    if (!signalPipe.watch({SIGTERM, SIGINT, SIGHUP})) return 2;
+    awake.turnOn(0);
+    std::printf(awake.sleepAssertion() && awake.displayAssertion() ? "ready\n" : "no holds\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}

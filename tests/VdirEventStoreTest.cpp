@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+
+#include "Core/LocalCalendar.h"
+#include "LocalTimeZone.h"
+#include "Platform/Linux/VdirEventStore.h"
+#include "Support/Log.h"
+#include "TestEnv.h"
+#include "VdirFixture.h"
+#include "fakes/FakeMainQueue.h"
+
+using namespace vanto;
+using test::local;
+using Entity = EventStore::Entity;
+
+namespace {
+
+class VdirEventStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override { Log::setSink({}); }
+
+    test::LocalTimeZone zone{"Europe/Berlin"};
+    test::FakeMainQueue queue{test::local(2026, 3, 2, 10, 0)};
+    std::vector<std::string> log;
+    std::string root = test::copyVdirFixture();
+};
+
+const EventStore::Event* find(const std::vector<EventStore::Event>& events, const std::string& title,
+                              EventStore::TimePoint start) {
+    for (const auto& e : events)
+        if (e.title == title && e.start == start) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(VdirEventStoreTest, CalendarsAndListsWithTitlesAndColours) {
+    VdirEventStore store(queue, root);
+    EXPECT_EQ(store.authorizationStatus(Entity::event), EventStore::AuthorizationStatus::fullAccess);
+    auto calendars = store.calendars(Entity::event);
+    ASSERT_EQ(calendars.size(), 2u);
+    EXPECT_EQ(calendars[0].id, "home");
+    EXPECT_EQ(calendars[0].title, "Home");
+    EXPECT_EQ(calendars[0].color, std::nullopt);
+    EXPECT_EQ(calendars[1].title, "Work");
+    EXPECT_EQ(calendars[1].color, Color::rgb(0xFF, 0x3B, 0x30));
+    auto lists = store.calendars(Entity::reminder);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].id, "tasks");
+    EXPECT_EQ(store.defaultListForNewReminders()->id, "tasks");
+    // The broken file is skipped with one line, and not again on the next read.
+    store.calendars(Entity::event);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("work/broken.ics"), std::string::npos);
+}
+
+TEST_F(VdirEventStoreTest, EventsInARangeWithRepeatsExpanded) {
+    VdirEventStore store(queue, root);
+    auto from = local(2026, 3, 2), to = local(2026, 3, 6);
+    auto events = store.events(from, to, {"home", "work"});
+    // Standup: daily from 26 Feb; 3 Mar moved to 11:00, 4 Mar excluded, 5 Mar cancelled (kept,
+    // marked), so the master gives 2 Mar only and the overrides their own.
+    EXPECT_TRUE(find(events, "Standup", local(2026, 3, 2, 9, 30)));
+    EXPECT_FALSE(find(events, "Standup", local(2026, 3, 3, 9, 30)));
+    EXPECT_TRUE(find(events, "Standup (moved)", local(2026, 3, 3, 11, 0)));
+    EXPECT_FALSE(find(events, "Standup", local(2026, 3, 4, 9, 30)));
+    auto* cancelled = find(events, "Standup", local(2026, 3, 5, 9, 30));
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->status, EventStore::EventStatus::cancelled);
+    EXPECT_EQ(cancelled->eventIdentifier, "work/standup.ics");
+    EXPECT_EQ(find(events, "Standup", local(2026, 3, 2, 9, 30))->end, local(2026, 3, 2, 9, 45));
+    // All-day events span local days, exclusive end; a yearly one without an end recurs.
+    auto* offsite = find(events, "Offsite", local(2026, 3, 3));
+    ASSERT_TRUE(offsite);
+    EXPECT_TRUE(offsite->allDay);
+    EXPECT_EQ(offsite->end, local(2026, 3, 5));
+    auto* birthday = find(events, "Sam's birthday", local(2026, 3, 2));
+    ASSERT_TRUE(birthday);
+    EXPECT_EQ(birthday->end, local(2026, 3, 3));
+    EXPECT_EQ(birthday->calendar.title, "Home");
+    // UTC and floating times; text fields unescaped.
+    auto* review = find(events, "Design review", local(2026, 3, 2, 14, 0));
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->location, "https://meet.google.com/abc-defg-hij");
+    EXPECT_EQ(review->notes, "Agenda at https://example.com/agenda, then https://zoom.us/j/999");
+    bool dinner = false;
+    for (const auto& e : events)
+        if (e.location == "Trattoria") dinner = !e.title && e.start == local(2026, 3, 2, 19, 0);
+    EXPECT_TRUE(dinner);
+    // Only the asked calendars.
+    for (const auto& e : store.events(from, to, {"home"})) EXPECT_EQ(e.calendar.id, "home") << *e.title;
+}
+
+TEST_F(VdirEventStoreTest, LongSeriesAcrossDaylightSavingKeepWallClock) {
+    std::string dir = root + "/work";
+    test::writeFile(dir + "/gym.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:gym\nDTSTAMP:20100101T000000Z\n"
+                                      "DTSTART;TZID=Europe/Berlin:20100104T070000\nDTEND;TZID=Europe/Berlin:20100104T080000\n"
+                                      "RRULE:FREQ=DAILY\nSUMMARY:Gym\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, root);
+    auto events = store.events(local(2026, 3, 27), local(2026, 3, 31), {"work"});
+    std::vector<EventStore::TimePoint> starts;
+    for (const auto& e : events)
+        if (e.title == "Gym") starts.push_back(e.start);
+    ASSERT_EQ(starts.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        auto f = LocalCalendar::fields(starts[i]);
+        EXPECT_EQ(f.day, 27 + i);
+        EXPECT_EQ(f.hour, 7);
+    }
+}
+
+TEST_F(VdirEventStoreTest, RemindersReadAndWrittenWithoutLosingOtherData) {
+    VdirEventStore store(queue, root);
+    std::optional<std::vector<EventStore::Reminder>> fetched;
+    store.fetchIncompleteReminders({"tasks"}, [&](auto list) { fetched = std::move(list); });
+    ASSERT_TRUE(fetched);
+    std::vector<std::string> ids;
+    for (const auto& r : *fetched) ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"tasks/apple.ics", "tasks/banana.ics", "tasks/milk.ics",
+                                             "tasks/rent.ics", "tasks/repaired.ics", "tasks/weekly.ics"}));
+    auto milk = store.reminder("tasks/milk.ics");
+    ASSERT_TRUE(milk);
+    EXPECT_EQ(milk->due, (EventStore::DueComponents{2026, 3, 2, 17, 0, 0}));
+    EXPECT_EQ(milk->notes, "Oat milk");
+    EXPECT_EQ(store.reminder("tasks/rent.ics")->due, (EventStore::DueComponents{2026, 3, 5, {}, {}, {}}));
+    EXPECT_FALSE(store.reminder("../tasks/milk.ics"));
+    EXPECT_FALSE(store.reminder("tasks/../../x.ics"));
+    EXPECT_FALSE(store.reminder("work/review.ics"));
+
+    // Snooze: new floating due time and one absolute alarm; the other program's lines stay.
+    EventStore::ReminderEdit snooze;
+    snooze.id = "tasks/milk.ics";
+    snooze.due = EventStore::DueComponents{2026, 3, 2, 10, 10, {}};
+    snooze.removeAllAlarms = true;
+    snooze.addAlarms = {local(2026, 3, 2, 10, 10, 30)};
+    EXPECT_EQ(store.save(snooze), std::nullopt);
+    std::string text = test::readFile(root + "/tasks/milk.ics");
+    EXPECT_NE(text.find("DUE:20260302T101000"), std::string::npos) << text;
+    EXPECT_NE(text.find("TRIGGER;VALUE=DATE-TIME:20260302T091030Z"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-OTHER-PROGRAM-FLAG:keep me"), std::string::npos);
+    EXPECT_NE(text.find("CATEGORIES:Errands"), std::string::npos);
+    EXPECT_NE(text.find("SEQUENCE:1"), std::string::npos);
+    EXPECT_EQ(store.reminder("tasks/milk.ics")->alarms.size(), 1u);
+
+    // A file libical had to repair is never written back.
+    const std::string repaired = test::readFile(root + "/tasks/repaired.ics");
+    EventStore::ReminderEdit done;
+    done.id = "tasks/repaired.ics";
+    done.completed = true;
+    auto refused = store.save(done);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("could not be read exactly"), std::string::npos) << *refused;
+    EXPECT_EQ(test::readFile(root + "/tasks/repaired.ics"), repaired);
+
+    // Completing a repeating to-do moves it to its next occurrence.
+    done.id = "tasks/weekly.ics";
+    EXPECT_EQ(store.save(done), std::nullopt);
+    auto weekly = store.reminder("tasks/weekly.ics");
+    ASSERT_TRUE(weekly);
+    EXPECT_FALSE(weekly->completed);
+    EXPECT_EQ(weekly->due, (EventStore::DueComponents{2026, 3, 2, 9, 0, 0}));
+    done.id = "tasks/apple.ics";
+    EXPECT_EQ(store.save(done), std::nullopt);
+    EXPECT_TRUE(store.reminder("tasks/apple.ics")->completed);
+
+    // A new reminder in a list; none without one.
+    EventStore::ReminderEdit add;
+    add.title = "Call mum";
+    add.listId = "tasks";
+    add.due = EventStore::DueComponents{2026, 3, 3, 17, 0, {}};
+    add.addAlarms = {local(2026, 3, 3, 17, 0)};
+    EXPECT_EQ(store.save(add), std::nullopt);
+    add.listId = "nope";
+    EXPECT_TRUE(store.save(add));
+    add.listId = "../work";
+    EXPECT_TRUE(store.save(add));
+    fetched.reset();
+    store.fetchIncompleteReminders({"tasks"}, [&](auto list) { fetched = std::move(list); });
+    const EventStore::Reminder* added = nullptr;
+    for (const auto& r : *fetched)
+        if (r.title == "Call mum") added = &r;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->due, (EventStore::DueComponents{2026, 3, 3, 17, 0, 0}));
+    EXPECT_EQ(added->list.title, "Tasks");
+    std::string addedText = test::readFile(root + "/" + added->id);
+    EXPECT_NE(addedText.find("DUE:20260303T170000"), std::string::npos) << addedText;
+    EXPECT_NE(addedText.find("BEGIN:VALARM"), std::string::npos);
+
+    // Remove deletes the file; a gone item cannot be removed twice.
+    EXPECT_EQ(store.remove(added->id), std::nullopt);
+    EXPECT_TRUE(store.remove(added->id));
+    EXPECT_FALSE(std::filesystem::exists(root + "/" + added->id));
+}
+
+TEST_F(VdirEventStoreTest, AccessFollowsTheStoreFolder) {
+    std::string fresh = test::makeTempDir("fresh") + "/Vanto/Calendars";
+    VdirEventStore store(queue, fresh);
+    EXPECT_EQ(store.authorizationStatus(Entity::reminder), EventStore::AuthorizationStatus::notDetermined);
+    EXPECT_TRUE(store.calendars(Entity::event).empty());
+    bool granted = false;
+    store.requestFullAccess(Entity::reminder, [&](bool g, std::string) { granted = g; });
+    EXPECT_TRUE(granted);
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(store.calendars(Entity::reminder).size(), 1u);
+    EXPECT_EQ(store.calendars(Entity::event).front().title, "Personal");
+    ::chmod(fresh.c_str(), 0);
+    if (::access(fresh.c_str(), R_OK) != 0) { // root reads everything anyway
+        EXPECT_EQ(store.authorizationStatus(Entity::event), EventStore::AuthorizationStatus::denied);
+    }
+    ::chmod(fresh.c_str(), 0700);
+}
+
+TEST_F(VdirEventStoreTest, ChangesOnDiskGiveOneCoalescedNotice) {
+    VdirEventStore store(queue, root);
+    int notices = 0;
+    auto sub = store.onStoreChanged([&] { ++notices; });
+    ASSERT_EQ(store.events(local(2026, 3, 2), local(2026, 3, 3), {"home"}).size(), 2u); // starts the watch
+    for (int i = 0; i < 5; ++i)
+        test::writeFile(root + "/home/extra" + std::to_string(i) + ".ics",
+                        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:e" + std::to_string(i) +
+                            "\nDTSTAMP:20260101T000000Z\nDTSTART:20260302T120000Z\nSUMMARY:Extra\nEND:VEVENT\nEND:VCALENDAR\n");
+    // The kernel's events arrive on the watcher's thread in real time; the notice then waits for
+    // the burst to settle on the virtual clock.
+    for (int i = 0; i < 200 && notices == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        queue.runUntilIdle();
+        queue.advance(Seconds(0.31));
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(store.events(local(2026, 3, 2), local(2026, 3, 3), {"home"}).size(), 7u);
+    // A new collection is watched as it appears.
+    std::filesystem::create_directory(root + "/later");
+    for (int i = 0; i < 200 && notices == 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        queue.runUntilIdle();
+        queue.advance(Seconds(0.31));
+    }
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(store.calendars(Entity::event).size(), 3u);
+}
+
+TEST_F(VdirEventStoreTest, MalformedFilesAreSkippedWithOneLineEach) {
+    const std::string good = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:ok\nDTSTAMP:20260101T000000Z\n"
+                             "DTSTART:20260302T120000Z\nSUMMARY:Fine\nEND:VEVENT\nEND:VCALENDAR\n";
+    const std::pair<const char*, std::string> bad[] = {
+        {"empty.ics", ""},
+        {"binary.ics", std::string("\0\x01\xff\xfe BEGIN:VCALENDAR\0", 21)},
+        {"nothing.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n"},
+        {"nostart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:n\nSUMMARY:No start\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"badstart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:b\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"truncated.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:t\nDTSTART:2026"},
+        {"vcard.ics", "BEGIN:VCARD\nFN:Someone\nEND:VCARD\n"},
+    };
+    std::string dir = test::makeTempDir("malformed") + "/Calendars";
+    test::writeFile(dir + "/cal/good.ics", good);
+    for (const auto& [name, text] : bad) test::writeFile(dir + "/cal/" + name, text);
+    // A repeating rule libical cannot read is dropped (the event is shown once) and the file kept.
+    test::writeFile(dir + "/cal/badrule.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nDTSTART:20260302T080000Z\n"
+                                              "RRULE:FREQ=SOMETIMES;COUNT=x\nSUMMARY:Odd rule\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, dir);
+    auto events = store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
+    std::set<std::string> shown;
+    for (const auto& e : events) shown.insert(e.title.value_or(""));
+    EXPECT_TRUE(shown.count("Fine"));
+    store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
+    std::set<std::string> logged;
+    for (const auto& line : log)
+        for (const auto& [name, text] : bad)
+            if (line.ends_with(std::string("/cal/") + name)) logged.insert(name);
+    EXPECT_EQ(log.size(), std::size(bad));
+    for (const auto& [name, text] : bad) EXPECT_TRUE(logged.count(name)) << name;
+    EXPECT_TRUE(shown.count("Odd rule"));
+}
+
+TEST_F(VdirEventStoreTest, TwoStoresReadTheSameFolderAtOnce) {
+    // The calendar reads on the main thread while the reminders fetch runs on a worker.
+    for (int i = 0; i < 150; ++i)
+        test::writeFile(root + "/work/many" + std::to_string(i) + ".ics",
+                        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:m" + std::to_string(i) +
+                            "\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=Europe/Berlin:20260302T120000\n"
+                            "RRULE:FREQ=WEEKLY\nSUMMARY:Many\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore calendar(queue, root), reminders(queue, root);
+    std::size_t todos = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            reminders.fetchIncompleteReminders({"tasks"}, [&](auto list) { todos = list ? list->size() : 0; });
+    });
+    std::size_t occurrences = 0;
+    for (int i = 0; i < 3; ++i) occurrences = calendar.events(local(2026, 3, 2), local(2026, 3, 30), {"work"}).size();
+    worker.join();
+    EXPECT_EQ(todos, 6u);
+    EXPECT_GE(occurrences, 600u);
+}
