@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Notch/Fonts.h"
 #include "Features/MediaKeyTap.h"
+#include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
 #include "Platform/Linux/BacklightSysfs.h"
 #include "Platform/Linux/BatterySysfs.h"
@@ -34,6 +36,7 @@ struct Application {
     std::unique_ptr<vanto::FeedbackSoundUnavailable> feedback;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
+    std::unique_ptr<vanto::NotchSurface> notch;
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -52,6 +55,7 @@ struct Application {
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
+        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
     }
 
     // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
@@ -107,6 +111,13 @@ int main(int argc, char** argv) {
         application.createModel(queue);
     };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
+    delegate.hooks.startNotch = [&] { application.notch->start(); };
+    delegate.hooks.menuBegan = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().raiseMenuDepth();
+    };
+    delegate.hooks.menuEnded = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().lowerMenuDepth();
+    };
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
     return QApplication::exec();

@@ -10,6 +10,8 @@
 #include "Support/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
+#include "fakes/FakeMedia.h"
+#include "fakes/FakeProcessLauncher.h"
 #include "fakes/FakeSingleInstance.h"
 
 using namespace vanto;
@@ -29,7 +31,10 @@ protected:
             steps.push_back("model");
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
             Prefs::setShared(prefs.get());
-            model = std::make_unique<AppModel>(queue, *prefs);
+            AppModel::Ports ports;
+            ports.media = AppModel::Ports::Media{&processes, &apps, &images, &players, nullptr,
+                                                 MediaController::AdapterPaths{"/usr/lib/vanto/adapter"}};
+            model = std::make_unique<AppModel>(queue, *prefs, ports);
             model->keyTap.disable = [this] { steps.push_back("tap off"); };
             AppModel::setShared(model.get());
         };
@@ -51,6 +56,10 @@ protected:
     }
 
     FakeMainQueue queue;
+    test::FakeProcessLauncher processes;
+    test::FakeApplications apps;
+    test::FakeImageCodec images;
+    test::FakePlayerScripting players;
     FakeSingleInstance instance;
     FakeDefaultsStore store;
     std::unique_ptr<Prefs> prefs;
@@ -132,16 +141,22 @@ TEST_F(AppDelegateTest, QuitStepsOnlyInAStartedCopyAndSignalsExitWithoutThem) {
     EXPECT_TRUE(steps.empty());
     delegate.applicationDidFinishLaunching();
     queue.runUntilIdle();
+    ASSERT_EQ(processes.streams.size(), 1u) << "the now-playing adapter runs";
     steps.clear();
     delegate.applicationWillTerminate();
     EXPECT_EQ(steps, Steps{"tap off"});
+    EXPECT_TRUE(processes.last().terminated) << "and is stopped after the tap";
 
+    model->media->start();
+    queue.runUntilIdle();
+    ASSERT_EQ(processes.streams.size(), 2u);
     steps.clear();
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         ::raise(sig);
         QApplication::processEvents();
     }
     EXPECT_EQ(steps, (Steps{"exit 0", "exit 0", "exit 0"})) << "a signal ends the process, not the quit steps";
+    EXPECT_TRUE(processes.last().terminated) << "the adapter is stopped before the exit";
 }
 
 TEST_F(AppDelegateTest, EveryMenuRaisesTheDepthWhileOpen) {

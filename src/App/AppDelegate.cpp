@@ -52,7 +52,13 @@ void AppDelegate::handleSignals() {
 
 // Ends what holds system state, in this order: keep-awake, then the now-playing adapter. The
 // media-key tap ends with the process.
-void AppDelegate::onTerminationSignal() { exitProcess(0); }
+void AppDelegate::onTerminationSignal() {
+    if (AppModel::hasShared()) {
+        AppModel& model = AppModel::shared();
+        if (model.media) model.media->stop();
+    }
+    exitProcess(0);
+}
 
 void AppDelegate::startTessaryl() {
     if (m_started) return;
@@ -100,10 +106,10 @@ void AppDelegate::startTessaryl() {
 // switches system sleep back on when lid-closed mode switched it off).
 void AppDelegate::applicationWillTerminate() {
     if (!m_started) return;
-    if (AppModel::hasShared()) {
-        auto& tap = AppModel::shared().keyTap;
-        if (tap.disable) tap.disable();
-    }
+    if (!AppModel::hasShared()) return;
+    AppModel& model = AppModel::shared();
+    if (model.keyTap.disable) model.keyTap.disable();
+    if (model.media) model.media->stop();
 }
 
 void AppDelegate::applicationShouldHandleReopen() {

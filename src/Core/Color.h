@@ -23,6 +23,9 @@ struct Color {
     static constexpr Color systemTeal() { return rgb(100, 210, 255); }
     static constexpr Color systemIndigo() { return rgb(94, 92, 230); }
     static constexpr Color systemGray() { return rgb(152, 152, 157); }
+    // The secondary and tertiary text colours of the notch surface.
+    static constexpr Color dim() { return white(0.58); }
+    static constexpr Color faint() { return white(0.35); }
 
     friend bool operator==(const Color&, const Color&) = default;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace vanto {
+
+class AppModel;
+class MainQueue;
+class NotchManager;
+class Prefs;
+class Haptics;
+
+// The notch surface on this desktop: the display, pointer and haptics backends, the haptics
+// service and the notch manager with its panels, tied to the hub. Made once by the application.
+class NotchSurface {
+public:
+    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app);
+    ~NotchSurface();
+
+    // Installs the manager as the shared one, tells the hub about the pointer and the pause, and
+    // starts the manager.
+    void start();
+
+    NotchManager& manager();
+    Haptics& haptics();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m;
+};
+
+} // namespace vanto

@@ -1,0 +1,17 @@
+#include "Features/Haptics.h"
+
+#include "Platform/HapticFeedback.h"
+#include "Support/Prefs.h"
+
+namespace vanto {
+
+Haptics::Haptics(Prefs& prefs, HapticFeedback& primary, HapticFeedback* fallback)
+    : m_prefs(prefs), m_primary(primary), m_fallback(fallback) {}
+
+void Haptics::tap() {
+    if (!m_prefs.haptics()) return;
+    if (m_primary.tick()) return;
+    if (m_fallback) m_fallback->tick();
+}
+
+} // namespace vanto

@@ -1,0 +1,102 @@
+#include "Notch/NotchPanel.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWindow>
+
+#include "Notch/NotchRootView.h"
+#include "Platform/Linux/X11.h"
+
+namespace vanto {
+
+namespace {
+constexpr quint32 kCapsLockMask = 0x2; // X11's Lock modifier
+
+bool isTextInput(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w);
+}
+} // namespace
+
+NotchPanel::NotchPanel(NotchModel& model)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+    setWindowTitle(QStringLiteral("Tessaryl"));
+    m_root = new NotchRootView(model, this);
+    setGeometry(0, 0, 10, 10);
+    create();
+    setIgnoresMouseEvents(true);
+}
+
+NotchPanel::~NotchPanel() = default;
+
+bool NotchPanel::available() const {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void NotchPanel::setFrame(const Rect& frame) {
+    const QRect r = ScreenSpace::toQt(frame);
+    setGeometry(r);
+    // A hidden window hears of its new size only when shown; the content follows at once.
+    m_root->setGeometry(0, 0, r.width(), r.height());
+    if (isVisible()) repaint();
+}
+
+Rect NotchPanel::frame() const { return ScreenSpace::fromQt(geometry()); }
+
+void NotchPanel::setIgnoresMouseEvents(bool ignores) {
+    m_ignoresMouse = ignores;
+    // On the live window, not through QWidget::setWindowFlags, which would hide it.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, ignores);
+}
+
+bool NotchPanel::isKey() const { return isActiveWindow(); }
+
+void NotchPanel::makeKey() {
+    if (!m_allowsKey) return;
+    const xcb_window_t focus = X11::inputFocus();
+    if (focus != XCB_NONE && focus != static_cast<xcb_window_t>(winId())) m_previousFocus = focus;
+    raise();
+    activateWindow();
+}
+
+void NotchPanel::resignKey() {
+    // The user's application gets its keyboard back rather than nobody having it.
+    if (m_previousFocus != 0) X11::setInputFocus(m_previousFocus);
+    m_previousFocus = 0;
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+void NotchPanel::orderFront() {
+    show();
+    raise();
+}
+
+void NotchPanel::orderOut() { hide(); }
+
+void NotchPanel::close() { QWidget::close(); }
+
+void NotchPanel::resizeEvent(QResizeEvent*) { m_root->setGeometry(rect()); }
+
+void NotchPanel::keyPressEvent(QKeyEvent* event) {
+    const bool exactlyCtrl = event->modifiers() == Qt::ControlModifier &&
+                             (event->nativeModifiers() & kCapsLockMask) == 0;
+    if (exactlyCtrl && event->key() == Qt::Key_V && !isTextInput(QApplication::focusWidget()) && onPaste &&
+        onPaste()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vanto

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "Core/Color.h"
+
+class QPainter;
+
+namespace vanto {
+
+// Small drawing helpers shared by the notch views.
+namespace Paint {
+QColor qcolor(const Color& c);
+inline QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
+inline QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
+inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// A capsule (a rounded rectangle whose radius is half the shorter side).
+QPainterPath capsule(const QRectF& r);
+QPainterPath rounded(const QRectF& r, qreal radius);
+
+// The symbol's glyph at a pixel size, turned as its table entry asks. An unknown name draws a small
+// ring so the gap is visible, and is logged once.
+void drawSymbol(QPainter& p, std::string_view name, qreal px, const QRectF& rect, const QColor& color,
+                Qt::Alignment align = Qt::AlignCenter);
+QSizeF symbolSize(std::string_view name, qreal px);
+bool hasSymbol(std::string_view name);
+
+// Text with digits of equal width: each digit takes the advance of the widest digit.
+qreal textWidth(const QFont& font, const QString& text, bool monospacedDigits);
+void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft, bool monospacedDigits);
+} // namespace Paint
+
+} // namespace vanto

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Linux/PointerX11.h"
+#include "Platform/Linux/ScreensQt.h"
+
+using namespace vanto;
+
+// Without an X server (offscreen here, Wayland elsewhere) the pointer monitor says so instead of
+// touching xcb, and the displays still come from Qt.
+TEST(NotchBackendsOffscreen, ThePointerIsUnavailableAndScreensStillList) {
+    PointerX11 pointer;
+    EXPECT_FALSE(pointer.available());
+    EXPECT_FALSE(pointer.start([](PointerEvent, bool) {}));
+    EXPECT_FALSE(pointer.anyButtonPressed());
+    EXPECT_EQ(pointer.dragChangeCount(), 0u);
+
+    ScreensQt screens;
+    EXPECT_TRUE(screens.available());
+    EXPECT_FALSE(screens.screens().empty());
+}
+
+TEST(NotchBackendsOffscreen, DisplayNumbersAreStableAndZeroForNamelessDisplays) {
+    EXPECT_EQ(ScreensQt::displayNumber(QString()), 0u);
+    EXPECT_EQ(ScreensQt::displayNumber(QStringLiteral("eDP-1")), ScreensQt::displayNumber(QStringLiteral("eDP-1")));
+    EXPECT_NE(ScreensQt::displayNumber(QStringLiteral("eDP-1")), ScreensQt::displayNumber(QStringLiteral("HDMI-1")));
+}

@@ -1,0 +1,180 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include "Features/Haptics.h"
+#include "Notch/NotchManager.h"
+#include "Notch/NotchPanel.h"
+#include "Platform/Linux/PointerX11.h"
+#include "Platform/Linux/QtMainQueue.h"
+#include "Platform/Linux/ScreensQt.h"
+#include "Platform/Linux/X11.h"
+#include "Support/Prefs.h"
+#include "fakes/FakeDefaultsStore.h"
+
+// The notch surface on the private desktop's X server (one 1512 by 982 display), with the pointer
+// moved by xdotool. xdotool warps the pointer, which no input device reports; the small relative
+// nudge after each warp is the device motion the pointer monitor follows.
+using namespace vanto;
+
+namespace {
+
+void pointerTo(int x, int y) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x - 1),
+                                                  QString::number(y), QStringLiteral("mousemove_relative"),
+                                                  QStringLiteral("1"), QStringLiteral("0")});
+}
+
+template <class Pred>
+bool waitUntil(Pred pred, int timeoutMs = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (pred()) return true;
+        QThread::msleep(5);
+    }
+    return pred();
+}
+
+void settle(int ms) { waitUntil([] { return false; }, ms); }
+
+} // namespace
+
+TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
+    ScreensQt screens;
+    ASSERT_TRUE(screens.available());
+    const auto list = screens.screens();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].info.frame, (Rect{0, 0, 1512, 982}));
+    EXPECT_EQ(list[0].info.safeTop, 0);
+    EXPECT_NE(list[0].displayID, 0u);
+    EXPECT_EQ(list[0].displayID, ScreensQt::displayNumber(QString::fromStdString(list[0].name)));
+}
+
+TEST(NotchDesktop, PointerEventsPositionsAndDragsArrive) {
+    PointerX11 pointer;
+    ASSERT_TRUE(pointer.available());
+    std::vector<std::pair<PointerEvent, bool>> events;
+    ASSERT_TRUE(pointer.start([&](PointerEvent e, bool global) { events.emplace_back(e, global); }));
+
+    pointerTo(300, 200);
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events.back(), std::make_pair(PointerEvent::moved, true));
+    // The pixel row 200 from the top is centred 781.5 above the bottom.
+    EXPECT_EQ(pointer.location(), (Point{300.5, 781.5}));
+
+    events.clear();
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+    EXPECT_TRUE(pointer.anyButtonPressed());
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 3; }));
+    EXPECT_EQ(events[0].first, PointerEvent::leftDown);
+    EXPECT_EQ(events[1].first, PointerEvent::leftUp);
+    EXPECT_EQ(events[2].first, PointerEvent::rightDown);
+    EXPECT_FALSE(pointer.anyButtonPressed());
+
+    // Another client starting a drag takes the drag selection.
+    const auto before = pointer.dragChangeCount();
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t w = xcb_generate_id(other);
+    xcb_create_window(other, 0, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0, nullptr);
+    xcb_set_selection_owner(other, w, X11::atom("XdndSelection"), XCB_CURRENT_TIME);
+    xcb_flush(other);
+    EXPECT_TRUE(waitUntil([&] { return pointer.dragChangeCount() != before; }));
+    xcb_disconnect(other);
+}
+
+TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
+    QtMainQueue queue;
+    test::FakeDefaultsStore store;
+    Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+    Published<std::optional<Moment>> moment{std::nullopt};
+    Published<Live> live{Live::none};
+    bool anyVisible = false;
+    NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; }, {}, {}, {}, {},
+                         [&](bool v) { anyVisible = v; }};
+    ScreensQt screens;
+    PointerX11 pointer;
+    std::map<std::uint32_t, NotchPanel*> panels;
+    NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
+        auto p = std::make_unique<NotchPanel>(m);
+        panels[m.displayID] = p.get();
+        return p;
+    });
+    pointerTo(100, 500);
+    manager.start();
+    ASSERT_TRUE(manager.followsPointer());
+    settle(300);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_TRUE(anyVisible);
+    NotchPanel* panel = panels.begin()->second;
+    NotchModel& model = manager.controllers().begin()->second->model();
+
+    // An island of the notch's size at the top centre, letting clicks through.
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), QRect(624, 0, 265, 58));
+    EXPECT_TRUE(panel->windowHandle()->flags() & Qt::WindowTransparentForInput);
+    EXPECT_FALSE(panel->isActiveWindow());
+
+    pointerTo(756, 10);
+    ASSERT_TRUE(waitUntil([&] { return model.isOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return panel->geometry() == QRect(436, 0, 640, 236); }));
+    EXPECT_FALSE(panel->windowHandle()->flags() & Qt::WindowTransparentForInput);
+
+    pointerTo(100, 700);
+    ASSERT_TRUE(waitUntil([&] { return !model.isOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return panel->geometry() == QRect(624, 0, 265, 58); }));
+    EXPECT_TRUE(panel->windowHandle()->flags() & Qt::WindowTransparentForInput);
+}
+
+TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
+    // The user's application, holding the keyboard.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t user = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, user, screen->root, 200, 400, 300, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(other, user);
+    xcb_flush(other);
+    settle(100);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_POINTER_ROOT, user, XCB_CURRENT_TIME);
+    xcb_flush(other);
+    ASSERT_TRUE(waitUntil([&] { return X11::inputFocus() == user; }));
+
+    QtMainQueue queue;
+    test::FakeDefaultsStore store;
+    Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+    Published<std::optional<Moment>> moment{std::nullopt};
+    Published<Live> live{Live::none};
+    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
+    ScreensQt screens;
+    PointerX11 pointer;
+    NotchPanel* panel = nullptr;
+    NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
+        auto p = std::make_unique<NotchPanel>(m);
+        panel = p.get();
+        return p;
+    });
+    pointerTo(100, 900);
+    manager.start();
+    settle(200);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(X11::inputFocus(), user); // showing the panel took nothing
+
+    manager.toggle(NotchTab::shelf);
+    EXPECT_TRUE(waitUntil([&] { return panel->isActiveWindow(); }));
+    manager.closeAll();
+    EXPECT_TRUE(waitUntil([&] { return X11::inputFocus() == user; }));
+    EXPECT_TRUE(waitUntil([&] { return !panel->isActiveWindow(); }));
+    xcb_disconnect(other);
+}

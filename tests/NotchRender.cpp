@@ -1,0 +1,102 @@
+#include "NotchRender.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "Notch/Fonts.h"
+#include "Notch/MusicBars.h"
+#include "Notch/Snapshot.h"
+
+namespace vanto::test {
+
+NotchScene::NotchScene(NotchGeometry geometry) {
+    Fonts::install();
+    // Bars at a fixed instant, so renders repeat.
+    MusicBars::setTimeSource([] { return 1000.25; });
+    ctx.clock = [this] { return env.queue.now(); };
+    NotchContext::Values v;
+    v.media.isPlaying = true;
+    v.media.tint = Color::systemPink();
+    v.timer = {0.62, 272.4, true, "", 300};
+    v.awake.endDate = env.queue.now() + std::chrono::minutes(95);
+    v.battery = BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false};
+    v.shelfCount = 3;
+    ctx.update(v);
+    ctx.actions.dismissMoment = env.env->dismissMoment;
+    model = std::make_unique<NotchModel>(1, geometry, *env.env);
+    env.queue.runUntilIdle();
+    root = std::make_unique<NotchRootView>(*model, &ctx);
+    Snapshot::set(root.get(), true);
+    settle();
+}
+
+NotchScene::~NotchScene() {
+    root.reset();
+    MusicBars::setTimeSource({});
+}
+
+QSize NotchScene::panelSize() const {
+    const Size s = model->shapeSize();
+    return {int(std::round(s.width + 80)), int(std::round(s.height + 26))};
+}
+
+void NotchScene::settle() {
+    env.queue.runUntilIdle();
+    root->resize(panelSize());
+    root->settle();
+    // Let layouts and deferred deletions run as they would before a frame is drawn.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    root->ensurePolished();
+    if (!root->isVisible()) {
+        root->setAttribute(Qt::WA_DontShowOnScreen);
+        root->show();
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+QImage NotchScene::render(bool backdrop) { return renderAt2x(*root, backdrop); }
+
+QImage renderAt2x(QWidget& w, bool backdrop) {
+    QImage img(w.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        if (backdrop) {
+            // A stand-in desktop with a menu bar, so the black shape and its shadow can be seen.
+            QLinearGradient g(0, 0, 0, w.height());
+            g.setColorAt(0, QColor(86, 118, 160));
+            g.setColorAt(1, QColor(180, 150, 190));
+            p.fillRect(QRect(QPoint(0, 0), w.size()), g);
+            p.fillRect(QRect(0, 0, w.width(), 32), QColor(230, 230, 235, 200));
+        }
+        w.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return img;
+}
+
+QString saveRender(const QImage& img, const std::string& name) {
+    const QString dir = QStringLiteral(VANTO_BINARY_DIR "/renders");
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + QString::fromStdString(name) + ".png";
+    img.save(path, "PNG");
+    return path;
+}
+
+bool isSolidBlack(QRgb px) { return qAlpha(px) >= 250 && qRed(px) < 6 && qGreen(px) < 6 && qBlue(px) < 6; }
+
+int blackRun(const QImage& img, int y) {
+    int best = 0, run = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        run = isSolidBlack(img.pixel(x, y)) ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+} // namespace vanto::test

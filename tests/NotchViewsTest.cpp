@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMimeData>
+#include <QVBoxLayout>
+
+#include "NotchRender.h"
+#include "Notch/BannerView.h"
+#include "Notch/Card.h"
+#include "Notch/HomeView.h"
+#include "Notch/IconButton.h"
+#include "Notch/OpenView.h"
+#include "Notch/Paint.h"
+#include "Notch/PillButton.h"
+#include "Notch/Snapshot.h"
+#include "Notch/Spring.h"
+#include "Notch/VScroll.h"
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+QAbstractButton* button(QWidget* root, const QString& text) {
+    for (auto* b : root->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+void waitFor(const std::function<bool()>& done, int ms = 1000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+} // namespace
+
+TEST(Controls, PillButtonStyles) {
+    EXPECT_EQ(PillButton::fillColor(Color::white()), Paint::white(0.14));
+    EXPECT_EQ(PillButton::textColor(Color::white()), QColor(Qt::white));
+    QColor green = Paint::qcolor(Color::systemGreen());
+    green.setAlphaF(0.85f);
+    EXPECT_EQ(PillButton::fillColor(Color::systemGreen()), green);
+    EXPECT_EQ(PillButton::textColor(Color::systemGreen()), QColor(Qt::black));
+    // The symbol adds its width and the gap; the margins stay.
+    PillButton plain("Join", std::nullopt, Color::systemGreen(), {});
+    PillButton withSymbol("Join", std::string("timer"), Color::systemGreen(), {});
+    EXPECT_NEAR(withSymbol.sizeHint().width() - plain.sizeHint().width(), 14.5, 0.5);
+    int clicks = 0;
+    PillButton b("Go", std::nullopt, Color::white(), [&] { ++clicks; });
+    b.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Controls, IconButtonAndCardAndScroller) {
+    IconButton icon("gearshape.fill", 12, "Open settings", {});
+    EXPECT_EQ(icon.size(), QSize(28, 28));
+    EXPECT_EQ(icon.toolTip(), "Open settings");
+    EXPECT_EQ(icon.accessibleName(), "Open settings");
+    EXPECT_FALSE(icon.hovered());
+
+    auto* label = new QWidget;
+    label->setFixedSize(40, 20);
+    Card card(label);
+    card.resize(200, 150);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->pos(), QPoint(12, 12));
+
+    // A tall content scrolls live and is cut off at the bottom in a snapshot.
+    QWidget root;
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(400);
+    auto* scroll = new VScroll(tall, &root);
+    scroll->setGeometry(0, 0, 100, 100);
+    EXPECT_FALSE(Snapshot::isSet(scroll));
+    Snapshot::set(&root, true);
+    EXPECT_TRUE(Snapshot::isSet(tall));
+    root.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tall->y(), 0);
+    EXPECT_EQ(scroll->viewport()->height(), 100);
+}
+
+TEST(Spring, SettlesOnItsTargetWithSmallOvershoot) {
+    Spring s(0);
+    s.setTarget(100);
+    double peak = 0, t = 0;
+    while (!s.settled() && t < 3) {
+        s.step(1.0 / 60);
+        t += 1.0 / 60;
+        peak = std::max(peak, s.value());
+    }
+    EXPECT_TRUE(s.settled());
+    EXPECT_DOUBLE_EQ(s.value(), 100);
+    // A damping fraction of 0.82 overshoots by about 1 %, and settles within a second.
+    EXPECT_GT(peak, 100);
+    EXPECT_LT(peak, 103);
+    EXPECT_LT(t, 1.0);
+
+    Spring eased(0);
+    eased.setCurve({0.4, 0.82, 0.16});
+    eased.setTarget(10);
+    for (int i = 0; i < 10; ++i) eased.step(0.02);
+    EXPECT_TRUE(eased.settled());
+    EXPECT_DOUBLE_EQ(eased.value(), 10);
+    Spring jump(0);
+    jump.setTarget(5, true);
+    EXPECT_TRUE(jump.settled());
+    EXPECT_EQ(jump.value(), 5);
+}
+
+TEST(Banner, ButtonsActAndDismiss) {
+    NotchScene s;
+    TaskItem task;
+    task.id = "t7";
+    task.title = "Water the plants";
+    std::vector<std::string> calls;
+    s.ctx.actions.snooze = [&](const TaskItem& t, int m) { calls.push_back("snooze " + t.id + " " + std::to_string(m)); };
+    s.ctx.actions.complete = [&](const TaskItem& t) { calls.push_back("done " + t.id); };
+    s.ctx.actions.openHome = [&] { calls.push_back("home"); };
+    s.env.moment = Moment(Moment::Task{task});
+    s.settle();
+    auto* banner = qobject_cast<BannerView*>(s.root->content());
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(button(banner, "Snooze"), nullptr);
+    EXPECT_EQ(button(banner, "Snooze")->toolTip(), "Remind me again in 10 minutes");
+    button(banner, "Snooze")->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"snooze t7 10"}));
+    EXPECT_EQ(s.env.dismissals, 1);
+    EXPECT_FALSE(s.env.moment().has_value());
+    s.settle();
+    EXPECT_EQ(s.root->content(), nullptr);
+
+    // A tap beside the buttons opens the panel on Home and leaves the moment to the opening.
+    s.env.moment = Moment(Moment::Task{task});
+    s.settle();
+    banner = qobject_cast<BannerView*>(s.root->content());
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(30, 60), QPointF(30, 60), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(banner, &press);
+    EXPECT_EQ(calls.back(), "home");
+    EXPECT_EQ(s.env.dismissals, 1);
+}
+
+TEST(RootView, FadesContentInUnlessStill) {
+    NotchScene s;
+    Snapshot::set(s.root.get(), false);
+    s.env.moment = Moment(Moment::Volume{0.5, false});
+    s.env.queue.runUntilIdle();
+    ASSERT_NE(s.root->content(), nullptr);
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(s.root->content()->parentWidget()->graphicsEffect());
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->opacity(), 0);
+    // The shape springs toward its new size rather than jumping.
+    EXPECT_LT(s.root->contentRect().width(), 333);
+    waitFor([&] { return s.root->contentRect().width() == 333 && !s.root->content()->parentWidget()->graphicsEffect(); });
+    EXPECT_EQ(s.root->contentRect().width(), 333);
+    EXPECT_EQ(s.root->content()->parentWidget()->graphicsEffect(), nullptr);
+
+    // A new level updates the display in place.
+    QWidget* hud = s.root->content();
+    s.env.moment = Moment(Moment::Volume{0.7, false});
+    s.env.queue.runUntilIdle();
+    EXPECT_EQ(s.root->content(), hud);
+}
+
+struct HomeFixture : ::testing::Test {
+    NotchScene s;
+    HomeView* home() { return s.root->findChild<HomeView*>(); }
+    void open(std::vector<HomeWidget> row) {
+        Snapshot::set(s.root.get(), false);
+        s.env.prefs->widgets = row;
+        s.model->open(NotchTab::home);
+        s.settle();
+    }
+};
+
+TEST_F(HomeFixture, ArrowsPageOneCardAtATime) {
+    open(Prefs::defaultWidgets());
+    ASSERT_NE(home(), nullptr);
+    EXPECT_DOUBLE_EQ(home()->pageWidth(), 744);
+    EXPECT_TRUE(home()->isOverflowing());
+    EXPECT_FALSE(home()->leadingArrow()->isVisible());
+    ASSERT_TRUE(home()->trailingArrow()->isVisible());
+    EXPECT_EQ(home()->trailingArrow()->toolTip(), "More widgets");
+    home()->trailingArrow()->click();
+    EXPECT_EQ(home()->first(), Prefs::defaultWidgets()[1]);
+    EXPECT_TRUE(home()->leadingArrow()->isVisible());
+    waitFor([&] { return home()->offset() == 300; });
+    EXPECT_DOUBLE_EQ(home()->offset(), 300);
+    home()->leadingArrow()->click();
+    EXPECT_EQ(home()->first(), Prefs::defaultWidgets()[0]);
+}
+
+TEST_F(HomeFixture, FittingRowHasNoArrowsAndCardsTakeTheirWidths) {
+    open({HomeWidget::media, HomeWidget::calendar});
+    EXPECT_DOUBLE_EQ(home()->pageWidth(), 536);
+    EXPECT_FALSE(home()->isOverflowing());
+    EXPECT_FALSE(home()->leadingArrow()->isVisible());
+    EXPECT_FALSE(home()->trailingArrow()->isVisible());
+    const auto cards = home()->cards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->size(), QSize(290, 150));
+    EXPECT_EQ(cards[1]->size(), QSize(236, 150));
+    EXPECT_EQ(cards[1]->mapTo(home(), QPoint()).x() - cards[0]->mapTo(home(), QPoint()).x(), 300);
+    EXPECT_EQ(home()->grips()[0]->toolTip(), "Drag to move Now Playing. Right-click to change its size.");
+}
+
+TEST_F(HomeFixture, DraggingReordersAndEndsWhenTheButtonIsUp) {
+    open({HomeWidget::media, HomeWidget::calendar, HomeWidget::tasks});
+    s.model->draggingWidget = HomeWidget::media;
+    // The dragged card is drawn at 45 %.
+    auto* fx = qobject_cast<QGraphicsOpacityEffect*>(home()->cards()[0]->graphicsEffect());
+    ASSERT_NE(fx, nullptr);
+    EXPECT_DOUBLE_EQ(fx->opacity(), 0.45);
+    WidgetDrop{HomeWidget::tasks, *s.model, *s.env.prefs}.dropEntered();
+    EXPECT_EQ(s.env.prefs->widgets(), (std::vector<HomeWidget>{HomeWidget::calendar, HomeWidget::tasks, HomeWidget::media}));
+    const WidgetDrop onTasks{HomeWidget::tasks, *s.model, *s.env.prefs};
+    EXPECT_TRUE(onTasks.validateDrop());
+    // The watch sees no button held and clears the drag within a tick.
+    WidgetDrop::watchForEnd(*s.model, s.root.get());
+    waitFor([&] { return !s.model->draggingWidget(); }, 500);
+    EXPECT_FALSE(s.model->draggingWidget());
+    EXPECT_FALSE(onTasks.validateDrop());
+    EXPECT_EQ(home()->cards()[2]->graphicsEffect(), nullptr);
+}
+
+TEST_F(HomeFixture, WidgetMenuSizesHidesAndOpensSettings) {
+    open({HomeWidget::ai, HomeWidget::media, HomeWidget::ai});
+    std::vector<std::optional<std::string>> pages;
+    s.ctx.actions.showSettings = [&](std::optional<std::string> p) { pages.push_back(p); };
+    WidgetMenu menu(HomeWidget::ai, *s.env.prefs, &s.ctx);
+    QStringList texts;
+    for (QAction* a : menu.actions()) texts << (a->isSeparator() && a->text().isEmpty() ? "-" : a->text());
+    EXPECT_EQ(texts, (QStringList{"Size", "Small", "Medium", "Large", "-", "Hide AI Limits", "Widget Settings\u2026"}));
+    EXPECT_TRUE(menu.actions()[2]->isChecked());
+    menu.actions()[3]->trigger();
+    EXPECT_EQ(s.env.prefs->size(HomeWidget::ai), WidgetSize::large);
+    menu.actions()[6]->trigger();
+    EXPECT_EQ(pages, (std::vector<std::optional<std::string>>{std::string("ai")}));
+    menu.actions()[5]->trigger();
+    EXPECT_EQ(s.env.prefs->widgets(), (std::vector<HomeWidget>{HomeWidget::media}));
+    WidgetMenu other(HomeWidget::media, *s.env.prefs, &s.ctx);
+    other.actions()[6]->trigger();
+    EXPECT_EQ(pages.back(), std::string("home"));
+}
+
+TEST_F(HomeFixture, DropsSwitchToTheShelf) {
+    open(Prefs::defaultWidgets());
+    auto* panel = s.root->findChild<OpenView*>();
+    ASSERT_NE(panel, nullptr);
+    int taken = 0;
+    s.ctx.actions.addToShelf = [&](const QMimeData&) { return ++taken > 0; };
+    QMimeData mime;
+    mime.setUrls({QUrl("https://example.com")});
+    auto enter = [&] {
+        QDragEnterEvent e(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &e);
+        return e.isAccepted();
+    };
+    auto drop = [&] {
+        QDropEvent e(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &e);
+        return e.isAccepted();
+    };
+    // With the shelf off the flag follows the drag, the tab stays and the drop is refused.
+    s.env.prefs->shelfEnabled = false;
+    EXPECT_TRUE(enter());
+    EXPECT_TRUE(s.model->dropTargeted());
+    EXPECT_EQ(s.model->tab(), NotchTab::home);
+    EXPECT_FALSE(drop());
+    EXPECT_EQ(taken, 0);
+    // A card being dragged never targets the panel.
+    s.env.prefs->shelfEnabled = true;
+    s.model->draggingWidget = HomeWidget::media;
+    enter();
+    EXPECT_FALSE(s.model->dropTargeted());
+    EXPECT_EQ(s.model->tab(), NotchTab::home);
+    EXPECT_FALSE(drop());
+    s.model->draggingWidget = std::nullopt;
+    // Otherwise a link switches to the Shelf at once and is handed over on drop.
+    EXPECT_TRUE(enter());
+    EXPECT_EQ(s.model->tab(), NotchTab::shelf);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(panel, &leave);
+    EXPECT_FALSE(s.model->dropTargeted());
+    EXPECT_EQ(s.model->tab(), NotchTab::shelf);
+    EXPECT_TRUE(enter());
+    EXPECT_TRUE(drop());
+    EXPECT_FALSE(s.model->dropTargeted());
+    EXPECT_EQ(taken, 1);
+}
+
+TEST_F(HomeFixture, SnapshotDrawsTheStillRow) {
+    s.env.prefs->widgets = Prefs::defaultWidgets();
+    s.model->open(NotchTab::home);
+    s.settle();
+    auto* h = home();
+    EXPECT_FALSE(h->isOverflowing());
+    EXPECT_FALSE(h->leadingArrow()->isVisible());
+    EXPECT_FALSE(h->trailingArrow()->isVisible());
+    EXPECT_FALSE(h->acceptDrops());
+    EXPECT_FALSE(s.root->findChild<OpenView*>()->acceptDrops());
+    EXPECT_EQ(h->cards()[0]->mapTo(h, QPoint()).x(), HomeView::pageMargin);
+}
