@@ -71,7 +71,7 @@ public:
                          "'\"");
     }
     ~NullSink() {
-        if (!m_module.empty()) pactl("unload-module " + m_module);
+        if (loaded()) pactl("unload-module " + m_module);
     }
     NullSink(const NullSink&) = delete;
     NullSink& operator=(const NullSink&) = delete;
