@@ -11,8 +11,10 @@
 #include "Features/MediaKeyTap.h"
 #include "Platform/Linux/KeyTapXcb.h"
 #include "PulseTestSupport.h"
+#include "QtSpin.h"
 
 using namespace vanto;
+using vanto::test::spin;
 using Key = KeyTap::Key;
 
 // Real key events from xdotool into the X server of the private desktop.
@@ -24,16 +26,6 @@ void xdotool(const QStringList& args) {
 
 // Runs the event loop until the condition holds (at most 5 s); for checks that something did not
 // happen, a key that is taken is pressed after it and awaited instead.
-bool spin(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return false;
-}
-
 struct Event {
     Key key;
     bool down;
