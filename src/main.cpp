@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "App/AppDelegate.h"
+#include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
 #include "Features/MediaKeyTap.h"
 #include "Notch/Fonts.h"
+#include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
 #include "Platform/Linux/BacklightSysfs.h"
@@ -37,6 +39,7 @@ struct Application {
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     ~Application() { vanto::MediaKeyTap::setShared(nullptr); }
 
@@ -58,6 +61,7 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
     }
 
     // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.

@@ -62,6 +62,7 @@ public:
         std::function<void(const TaskItem&)> complete;
         std::function<void(std::optional<std::string> page)> showSettings;
         std::function<void()> togglePause; // unset while there is no application delegate
+        std::function<bool()> isPaused;
         std::function<void()> quit;
         // Hands a drop to the shelf; true when the shelf took at least one item.
         std::function<bool(const QMimeData&)> addToShelf;

@@ -1,0 +1,53 @@
+#include "App/NotchContextBridge.h"
+
+#include <QCoreApplication>
+
+#include "Notch/NotchContext.h"
+#include "Notch/NotchManager.h"
+#include "Platform/Linux/QtImage.h"
+#include "Support/AppModel.h"
+
+namespace vanto {
+
+namespace {
+QImage imageOf(const ImagePtr& p) {
+    const QImage* q = QtImage::of(p);
+    return q ? *q : QImage();
+}
+} // namespace
+
+NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs)
+    : m_ctx(ctx), m_app(app), m_prefs(prefs) {
+    auto& a = ctx.actions;
+    a.dismissMoment = [&app] { app.dismissMoment(); };
+    a.openHome = [] {
+        if (NotchManager::hasShared()) NotchManager::shared().open(NotchTab::home);
+    };
+    a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
+    a.quit = [] { QCoreApplication::quit(); };
+    auto changed = [this](const auto&) { push(); };
+    m_subscriptions += prefs.shelfEnabled.changes(changed);
+    if (app.media) {
+        m_subscriptions += app.media->artwork.changes(changed);
+        m_subscriptions += app.media->appIcon.changes(changed);
+        m_subscriptions += app.media->isPlaying.changes(changed);
+        m_subscriptions += app.media->tint.changes(changed);
+    }
+    push();
+}
+
+NotchContextBridge::~NotchContextBridge() { m_ctx.actions = {}; }
+
+void NotchContextBridge::push() {
+    NotchContext::Values v = m_ctx.values();
+    v.shelfEnabled = m_prefs.shelfEnabled();
+    if (m_app.media) {
+        v.media.artwork = imageOf(m_app.media->artwork());
+        v.media.appIcon = imageOf(m_app.media->appIcon());
+        v.media.isPlaying = m_app.media->isPlaying();
+        v.media.tint = m_app.media->tint();
+    }
+    m_ctx.update(std::move(v));
+}
+
+} // namespace vanto

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Support/Published.h"
+
+namespace vanto {
+
+class AppModel;
+class NotchContext;
+class Prefs;
+
+// Keeps the notch views' context filled from the hub: the values the live activities, banners and
+// the open panel draw, and the actions their buttons take. Services the hub does not hold yet
+// leave their values at rest (no battery, no timer, keep-awake off).
+class NotchContextBridge {
+public:
+    NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs);
+    ~NotchContextBridge();
+
+private:
+    void push();
+    NotchContext& m_ctx;
+    AppModel& m_app;
+    Prefs& m_prefs;
+    SubscriptionBag m_subscriptions;
+};
+
+} // namespace vanto
