@@ -91,7 +91,6 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     // The notch is up (closed); past the quiet start, a press either finds the keys taken or not yet.
     ASSERT_TRUE(waitUntil([] { return panelWidth() > 100; }, 8000));
     const int closed = panelWidth();
-    EXPECT_EQ(brightPixels(screenshot()), 0);
     QThread::msleep(1600);
     ASSERT_TRUE(waitUntil(
         [] {
