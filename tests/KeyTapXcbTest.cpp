@@ -74,7 +74,7 @@ private:
     }
     void release(xcb_keycode_t code, uint16_t mods) {
         xcb_ungrab_key(m_conn, code, m_root, mods);
-        xcb_flush(m_conn);
+        std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
     }
 
     xcb_connection_t* m_conn;
