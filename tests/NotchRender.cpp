@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -86,6 +87,13 @@ QString saveRender(const QImage& img, const std::string& name) {
     const QString path = dir + "/" + QString::fromStdString(name) + ".png";
     img.save(path, "PNG");
     return path;
+}
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 bool isSolidBlack(QRgb px) { return qAlpha(px) >= 250 && qRed(px) < 6 && qGreen(px) < 6 && qBlue(px) < 6; }

@@ -36,6 +36,9 @@ QImage renderAt2x(QWidget& w, bool backdrop = false);
 // Writes the image to <build>/renders/<name>.png and returns the path.
 QString saveRender(const QImage& img, const std::string& name);
 
+// Runs the event loop until the condition holds or the time is up; answers the condition.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
 // A pixel is opaque black (anti-aliased edges excluded).
 bool isSolidBlack(QRgb px);
 // The longest run of solid black pixels in a row of the image.

@@ -31,11 +31,7 @@ QAbstractButton* button(QWidget* root, const QString& text) {
     return nullptr;
 }
 
-void waitFor(const std::function<bool()>& done, int ms = 1000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void waitFor(const std::function<bool()>& done, int ms = 1000) { spinUntil(done, ms); }
 } // namespace
 
 TEST(Controls, PillButtonStyles) {

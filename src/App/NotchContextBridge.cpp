@@ -33,10 +33,13 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
         m_subscriptions += app.media->isPlaying.changes(changed);
         m_subscriptions += app.media->tint.changes(changed);
     }
+    if (app.battery) m_subscriptions += app.battery->state.changes(changed);
     push();
 }
 
-NotchContextBridge::~NotchContextBridge() { m_ctx.actions = {}; }
+NotchContextBridge::~NotchContextBridge() {
+    m_ctx.actions = {};
+}
 
 void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();
@@ -47,6 +50,7 @@ void NotchContextBridge::push() {
         v.media.isPlaying = m_app.media->isPlaying();
         v.media.tint = m_app.media->tint();
     }
+    if (m_app.battery) v.battery = m_app.battery->state();
     m_ctx.update(std::move(v));
 }
 

@@ -127,6 +127,11 @@ BannerView::BannerView(const Moment& moment, double notchHeight, NotchContext* c
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addSpacing(int(std::round(notchHeight)));
+    // The track's artwork and a finished timer's label come from their services, which may
+    // publish while the banner shows.
+    connect(ctx, &NotchContext::changed, this, [this] {
+        if (m_moment.kind() == Moment::Kind::track || m_moment.kind() == Moment::Kind::timerDone) rebuild();
+    });
     rebuild();
 }
 

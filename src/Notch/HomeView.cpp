@@ -15,6 +15,7 @@
 
 #include "Notch/Card.h"
 #include "Notch/Fonts.h"
+#include "Notch/HomeLayout.h"
 #include "Notch/HomeRow.h"
 #include "Notch/LineText.h"
 #include "Notch/NotchContext.h"
@@ -85,6 +86,8 @@ void Grip::startDrag() {
     mime->setText(QString::fromStdString(HomeRow::payload(m_widget)));
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
+    // The drag is over once exec returns, even where the button state reads stale afterwards.
+    m_model.draggingWidget = std::nullopt;
 }
 
 void Grip::contextMenuEvent(QContextMenuEvent* e) {
@@ -257,9 +260,9 @@ bool HomeView::snapshot() const { return Snapshot::isSet(this); }
 double HomeView::pageWidth() const { return std::max(0, width() - 2 * pageMargin); }
 
 double HomeView::cardWidth(HomeWidget w) const {
-    const auto& env = m_model.environment();
-    if (env.contentWidth) return env.contentWidth({w});
-    return HomeLayout::contentWidth({w}, env.prefs, 0);
+    // A row of one card is that card's width; the environment's row width knows the AI columns.
+    const auto& rowWidth = m_model.environment().contentWidth;
+    return rowWidth ? rowWidth({w}) : HomeLayout::cardWidth(w, m_prefs, 0);
 }
 
 double HomeView::maxOffset() const { return std::max(0.0, m_content - pageWidth()); }

@@ -35,16 +35,23 @@ double badgeWidth(int badge) { return Paint::textWidth(badgeFont(), QString::num
 TabChip::TabChip(NotchTab tab, bool selected, int badge, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), m_tab(tab), m_selected(selected), m_badge(badge) {
     setAccessibleName(chipTitle(tab));
-    setCheckable(false);
+    // Checked is how a selected tab reads to assistive technology.
+    setCheckable(true);
+    setChecked(selected);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (action) connect(this, &QAbstractButton::clicked, this, [action] { action(); });
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [this, action] {
+            setChecked(m_selected); // the click itself does not toggle; the model's tab does
+            action();
+        });
 }
 
 void TabChip::set(bool selected, int badge) {
     if (selected == m_selected && badge == m_badge) return;
     m_selected = selected;
     m_badge = badge;
+    setChecked(selected);
     updateGeometry();
     update();
 }
