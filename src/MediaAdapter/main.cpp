@@ -18,6 +18,8 @@
 #include <optional>
 #include <cstring>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "MediaAdapter/MprisReader.h"
 
@@ -176,6 +178,11 @@ int main(int argc, char** argv) {
         return parseNumber(argv[2], micro) && micro >= 0 ? seek(micro) : 2;
     }
     if (verb == "stream") {
+        // The stream lives for its reader: when the application goes, so does the stream, even if
+        // no player changes anything that would make a write fail.
+        const pid_t parent = ::getppid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) return 0;
         int debounce = 80;
         for (int i = 2; i < argc; ++i) {
             qlonglong v;
