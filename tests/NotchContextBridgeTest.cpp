@@ -10,6 +10,7 @@
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakePowerSources.h"
 #include "fakes/FakeSystemSound.h"
+#include "fakes/FakeUrlOpener.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -66,7 +67,13 @@ TEST_F(NotchContextBridgeTest, ValuesFollowTheServices) {
 }
 
 TEST_F(NotchContextBridgeTest, ActionsReachTheHub) {
-    NotchContextBridge bridge(ctx, *app, prefs);
+    FakeUrlOpener links;
+    NotchContextBridge bridge(ctx, *app, prefs, &links);
+    CalendarEvent e;
+    e.joinURL = "https://meet.example.com/abc";
+    NotchContext::run(ctx.actions.join, e);
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"https://meet.example.com/abc"}));
+
     app->show(Moment(Moment::TimerDone{}));
     ASSERT_TRUE(app->moment().has_value());
     NotchContext::run(ctx.actions.dismissMoment);
