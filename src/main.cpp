@@ -10,8 +10,8 @@
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
-#include "Notch/Fonts.h"
 #include "Features/MediaKeyTap.h"
+#include "Notch/Fonts.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
@@ -79,6 +79,8 @@ struct Application {
     std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
+    ~Application() { vanto::MediaKeyTap::setShared(nullptr); }
+
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
         prefs = std::make_unique<vanto::Prefs>(*store);
@@ -142,7 +144,8 @@ struct Application {
 
     // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
     void createMediaKeyTap() {
-        mediaKeys = std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
+        mediaKeys =
+            std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
         vanto::MediaKeyTap::setShared(mediaKeys.get());
         auto* hub = model.get();
         auto* tap = mediaKeys.get();

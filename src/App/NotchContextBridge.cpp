@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
-#include "Notch/NotchContext.h"
-#include "Notch/NotchManager.h"
-#include "Platform/Linux/QtImage.h"
 #include "Features/Battery.h"
 #include "Features/KeepAwake.h"
 #include "Features/Reminders.h"
 #include "Features/TimerModel.h"
+#include "Notch/NotchContext.h"
+#include "Notch/NotchManager.h"
+#include "Platform/Linux/QtImage.h"
 #include "Support/AppModel.h"
 
 namespace vanto {
@@ -62,7 +62,9 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     push();
 }
 
-NotchContextBridge::~NotchContextBridge() { m_ctx.actions = {}; }
+NotchContextBridge::~NotchContextBridge() {
+    m_ctx.actions = {};
+}
 
 void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();
