@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "NotchRender.h"
+#include "Notch/Artwork.h"
 #include "Notch/BannerView.h"
 #include "Notch/Card.h"
 #include "Notch/HomeView.h"
@@ -320,4 +321,21 @@ TEST_F(HomeFixture, ChipsSwitchTheTab) {
     s.env.prefs->shelfEnabled = false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(panel->chips().size(), 1u);
+}
+
+TEST(RootView, ANewNotchRebuildsTheSides) {
+    NotchScene s;
+    s.env.live = Live::media;
+    s.settle();
+    QWidget* before = s.root->content();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->findChild<Artwork*>(), nullptr);
+    EXPECT_EQ(before->findChild<Artwork*>()->width(), 20); // 32 - 12
+    // A display without a notch: the island is as tall as its menu bar.
+    ScreenInfo plain{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 958}, 0};
+    s.model->setGeometry(NotchGeometry(plain, std::nullopt));
+    s.settle();
+    ASSERT_NE(s.root->content(), nullptr);
+    EXPECT_EQ(s.root->content()->findChild<Artwork*>()->width(), 12); // 24 - 12
+    EXPECT_EQ(s.root->contentRect().height(), 24);
 }

@@ -107,6 +107,7 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
     m_ear.setTarget(model.earRadius(), true);
     m_bottom.setTarget(model.bottomRadius(), true);
     m_kind = model.mode().kind;
+    m_notch = model.geometry().notch.size();
     if (m_kind != NotchMode::Kind::closed) {
         m_current.mode = model.mode();
         m_current.host = new ContentHost(this);
@@ -119,7 +120,18 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
         sizeChanged();
         showPending();
     });
-    m_subscriptions += model.geometry.changes([this](const NotchGeometry&) { sizeChanged(); });
+    m_subscriptions += model.geometry.changes([this](const NotchGeometry& g) {
+        // The side views are laid out around the notch; a different notch rebuilds them.
+        if (g.notch.size() != m_notch && m_current.host) {
+            delete m_current.host;
+            m_current = {};
+            m_notch = g.notch.size();
+            modeChanged(m_model.mode());
+            return;
+        }
+        m_notch = g.notch.size();
+        sizeChanged();
+    });
     placeLayers();
 }
 

@@ -80,6 +80,7 @@ private:
     std::vector<Layer> m_leaving;
     NotchMode::Kind m_kind = NotchMode::Kind::closed;
     bool m_pendingShow = false;
+    Size m_notch;
     QImage m_shadow;
     QString m_shadowKey;
     SubscriptionBag m_subscriptions;
