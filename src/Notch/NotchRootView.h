@@ -69,7 +69,8 @@ private:
     void fadeIn(Layer& layer, NotchMode::Kind kind);
     void fadeOut(Layer layer);
     bool still() const;
-    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow, double dpr);
+    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
+                              double dpr);
 
     NotchModel& m_model;
     NotchContext* m_ctx;
