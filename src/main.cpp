@@ -19,6 +19,7 @@
 #include "Platform/Linux/BatterySysfs.h"
 #include "Platform/Linux/DefaultsJsonFile.h"
 #include "Platform/Linux/ApplicationsDesktop.h"
+#include "Platform/Linux/DesktopUrlOpener.h"
 #include "Platform/Linux/CameraQt.h"
 #include "Platform/Linux/KeyTapXcb.h"
 #include "Platform/Linux/PlayerScriptingMpris.h"
@@ -75,6 +76,7 @@ struct Application {
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
 
     ~Application() { vanto::MediaKeyTap::setShared(nullptr); }
@@ -118,7 +120,9 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
-        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        notchContext =
+            std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
     }
 

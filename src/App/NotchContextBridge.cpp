@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#include "Features/Battery.h"
+#include "Features/KeepAwake.h"
+#include "Features/Reminders.h"
+#include "Features/TimerModel.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/QtImage.h"
@@ -16,7 +20,7 @@ QImage imageOf(const ImagePtr& p) {
 }
 } // namespace
 
-NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs)
+NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links)
     : m_ctx(ctx), m_app(app), m_prefs(prefs) {
     auto& a = ctx.actions;
     a.dismissMoment = [&app] { app.dismissMoment(); };
@@ -25,6 +29,16 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     };
     a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
     a.quit = [] { QCoreApplication::quit(); };
+    if (links) a.join = [links](const CalendarEvent& e) { e.join(*links); };
+    if (app.reminders) {
+        RemindersService* reminders = app.reminders.get();
+        a.snooze = [reminders](const TaskItem& t, int minutes) { reminders->snooze(t, minutes); };
+        a.complete = [reminders](const TaskItem& t) { reminders->complete(t); };
+    }
+    if (app.timer) {
+        TimerModel* timer = app.timer.get();
+        a.timerAgain = [timer] { timer->start(timer->lastDuration, timer->lastLabel); };
+    }
     auto changed = [this](const auto&) { push(); };
     m_subscriptions += prefs.shelfEnabled.changes(changed);
     if (app.media) {
@@ -34,6 +48,17 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
         m_subscriptions += app.media->tint.changes(changed);
     }
     if (app.battery) m_subscriptions += app.battery->state.changes(changed);
+    if (app.timer) {
+        // The tick republishes `now` every second while the timer runs.
+        m_subscriptions += app.timer->now.changes(changed);
+        m_subscriptions += app.timer->endDate.changes(changed);
+        m_subscriptions += app.timer->pausedRemaining.changes(changed);
+        m_subscriptions += app.timer->label.changes(changed);
+    }
+    if (app.awake) {
+        m_subscriptions += app.awake->endDate.changes(changed);
+        m_subscriptions += app.awake->lidClosedActive.changes(changed);
+    }
     push();
 }
 
@@ -51,6 +76,11 @@ void NotchContextBridge::push() {
         v.media.tint = m_app.media->tint();
     }
     if (m_app.battery) v.battery = m_app.battery->state();
+    if (m_app.timer) {
+        const TimerModel& t = *m_app.timer;
+        v.timer = {t.progress(), t.remaining(), t.isRunning(), t.lastLabel, t.lastDuration};
+    }
+    if (m_app.awake) v.awake = {m_app.awake->lidClosedActive(), m_app.awake->endDate()};
     m_ctx.update(std::move(v));
 }
 

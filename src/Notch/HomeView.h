@@ -128,6 +128,8 @@ private:
     void relayout(bool animated);
     void place();
     void updateChrome();
+    // Arrows fade in and out as they come and go.
+    void fadeArrow(HomeArrow* arrow, bool shown);
     void snap();
     std::optional<HomeWidget> cardAt(QPoint pos) const;
     double cardWidth(HomeWidget w) const;

@@ -63,12 +63,14 @@ private:
     void modeChanged(const NotchMode& mode);
     void sizeChanged();
     void placeLayers();
+    void showPending();
     QWidget* makeContent(const NotchMode& mode, QWidget* host);
     bool updateInPlace(Layer& layer, const NotchMode& mode);
     void fadeIn(Layer& layer, NotchMode::Kind kind);
     void fadeOut(Layer layer);
     bool still() const;
-    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow, double dpr);
+    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
+                              double dpr);
 
     NotchModel& m_model;
     NotchContext* m_ctx;
@@ -78,6 +80,8 @@ private:
     Layer m_current;
     std::vector<Layer> m_leaving;
     NotchMode::Kind m_kind = NotchMode::Kind::closed;
+    bool m_pendingShow = false;
+    Size m_notch;
     QImage m_shadow;
     QString m_shadowKey;
     SubscriptionBag m_subscriptions;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ class SymbolView : public QWidget {
 public:
     SymbolView(std::string symbol, double px, std::optional<QColor> color = std::nullopt,
                Qt::Alignment align = Qt::AlignCenter, QWidget* parent = nullptr);
+    // A new symbol cross-fades over the old one while shown (the still state comes at once).
     void setSymbol(std::string symbol);
     const std::string& symbol() const { return m_symbol; }
     void setColor(std::optional<QColor> color);
@@ -24,6 +26,9 @@ protected:
 
 private:
     std::string m_symbol;
+    std::string m_previous;
+    double m_progress = 1;
+    QVariantAnimation m_swap;
     double m_px;
     std::optional<QColor> m_color;
     Qt::Alignment m_align;
