@@ -37,8 +37,12 @@ void repaint(benchmark::State& state, std::vector<HomeWidget> row) {
 }
 } // namespace
 
-static void OpenPanelHome(benchmark::State& state) { repaint(state, Prefs::defaultWidgets()); }
+static void OpenPanelHome(benchmark::State& state) {
+    repaint(state, Prefs::defaultWidgets());
+}
 BENCHMARK(OpenPanelHome)->Unit(benchmark::kMillisecond);
 
-static void OpenPanelEmptyHome(benchmark::State& state) { repaint(state, {}); }
+static void OpenPanelEmptyHome(benchmark::State& state) {
+    repaint(state, {});
+}
 BENCHMARK(OpenPanelEmptyHome)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,8 @@
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Core/CommandLine.h"
-#include "Notch/Fonts.h"
 #include "Features/MediaKeyTap.h"
+#include "Notch/Fonts.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/AudioPulse.h"
@@ -21,6 +21,7 @@
 #include "Platform/Linux/DefaultsJsonFile.h"
 #include "Platform/Linux/HotKeysXcb.h"
 #include "Platform/Linux/ApplicationsDesktop.h"
+#include "Platform/Linux/DesktopUrlOpener.h"
 #include "Platform/Linux/CameraQt.h"
 #include "Platform/Linux/KeyTapXcb.h"
 #include "Platform/Linux/PlayerScriptingMpris.h"
@@ -78,7 +79,10 @@ struct Application {
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
+
+    ~Application() { vanto::MediaKeyTap::setShared(nullptr); }
 
     void createModel(vanto::MainQueue& queue) {
         store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
@@ -119,7 +123,9 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
-        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs);
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        notchContext =
+            std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model, *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
     }
 
@@ -141,7 +147,8 @@ struct Application {
 
     // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
     void createMediaKeyTap() {
-        mediaKeys = std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
+        mediaKeys =
+            std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
         vanto::MediaKeyTap::setShared(mediaKeys.get());
         auto* hub = model.get();
         auto* tap = mediaKeys.get();

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "Features/Volume.h"
 #include "Platform/Linux/AudioPulse.h"
 #include "PulseTestSupport.h"
+#include "TestEnv.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -194,6 +198,74 @@ TEST(AudioPulse, NoServerIsUnavailableAndReadsFail) {
         queue.advance(Seconds(2));
         EXPECT_EQ(monitor.output.get(), OutputDevice{});
         EXPECT_TRUE(monitor.outputs->empty());
+    }
+    if (saved) ::setenv("PULSE_SERVER", keep.c_str(), 1);
+}
+
+// A sound server of the test's own, stopped and started again: the backend finds it again by itself.
+namespace {
+class OwnServer {
+public:
+    explicit OwnServer(std::string dir) : m_dir(std::move(dir)) { start(); }
+    ~OwnServer() { stop(); }
+    void start() {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::setenv("HOME", m_dir.c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS"); // the desktop's own server holds its bus name
+            const std::string proto = "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1";
+            const std::string sink = "module-null-sink sink_name=own sink_properties=device.description=Own";
+            ::execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--disallow-exit", ("--load=" + proto).c_str(), ("--load=" + sink).c_str(),
+                     "--log-target=stderr", "--log-level=error", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    void stop() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        std::filesystem::remove(socket());
+    }
+    std::string socket() const { return m_dir + "/native"; }
+
+private:
+    std::string m_dir;
+    pid_t m_pid = -1;
+};
+} // namespace
+
+TEST(AudioPulse, FindsARestartedServerAgain) {
+    OwnServer server(makeTempDir("pulse"));
+    const char* saved = std::getenv("PULSE_SERVER");
+    const std::string keep = saved ? saved : "";
+    ::setenv("PULSE_SERVER", ("unix:" + server.socket()).c_str(), 1);
+    ASSERT_TRUE(waitForSocket(server.socket()));
+    {
+        FakeMainQueue queue;
+        AudioPulse audio(queue);
+        VolumeMonitor monitor(audio, queue);
+        monitor.start();
+        ASSERT_TRUE(waitFor(queue, [&] { return monitor.output->name == "Own"; }));
+        queue.advance(Seconds(1.5));
+        const auto before = monitor.output.get();
+
+        server.stop(); // gone: the last state stays, nothing can be read
+        ASSERT_TRUE(waitFor(queue, [&] { return !audio.available(); }));
+        EXPECT_EQ(monitor.output.get(), before);
+        EXPECT_FALSE(monitor.outputs->empty());
+
+        server.start(); // back: followed again, with no switch reported for the same device
+        std::vector<OutputDevice> switches;
+        monitor.onOutputChange = [&](const OutputDevice& d) { switches.push_back(d); };
+        ASSERT_TRUE(waitFor(
+            queue, [&] { return audio.available() && !audio.devices()->empty(); }, 10));
+        monitor.set(0.25);
+        ASSERT_TRUE(waitFor(queue, [&] { return monitor.volume == 0.25; }));
+        EXPECT_EQ(monitor.output->name, "Own");
+        EXPECT_TRUE(switches.empty());
     }
     if (saved) ::setenv("PULSE_SERVER", keep.c_str(), 1);
 }

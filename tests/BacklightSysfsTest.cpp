@@ -10,6 +10,7 @@
 
 #include "Features/Brightness.h"
 #include "Platform/Linux/BacklightSysfs.h"
+#include "QtSpin.h"
 #include "TestEnv.h"
 #include "fakes/FakeKeyTap.h"
 #include "fakes/FakeMainQueue.h"
@@ -59,16 +60,6 @@ private:
     QDBusConnection m_bus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-login"));
 };
-
-bool spin(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (done()) return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -1,10 +1,17 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "Features/Battery.h"
 #include "Platform/Linux/BatterySysfs.h"
+#include "Support/AppModel.h"
+#include "TestEnv.h"
+#include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
+using namespace vanto::test;
 
 namespace {
 BatteryState readFixture(const std::string& name) {
@@ -60,4 +67,34 @@ TEST(BatterySysfs, RecognisesPowerSupplyUevents) {
     // The header alone names no subsystem, whatever its path says.
     EXPECT_FALSE(BatterySysfs::isPowerSupplyEvent("change@/x/SUBSYSTEM=power_supply"s));
     EXPECT_FALSE(BatterySysfs::isPowerSupplyEvent(""s));
+}
+
+// A fixture folder changed as the kernel would change it: each change notice becomes the hub's moment.
+TEST(BatterySysfs, ChangesInTheFolderReachTheHubAsMoments) {
+    const std::string root = makeTempDir("power");
+    std::filesystem::copy(std::string(VANTO_TEST_DATA) + "/power_supply/discharging", root,
+                          std::filesystem::copy_options::recursive);
+    BatterySysfs sysfs(root);
+    FakeMainQueue queue;
+    FakeDefaultsStore store;
+    Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+    AppModel::Ports ports;
+    ports.power = &sysfs;
+    AppModel model(queue, prefs, ports);
+    model.hasAnyNotchVisible = true;
+    std::vector<Moment::Kind> kinds;
+    auto sub = model.moment.changes([&](const std::optional<Moment>& m) {
+        if (m) kinds.push_back(m->kind());
+    });
+    model.start();
+    EXPECT_DOUBLE_EQ(model.battery->state->level, 0.57);
+
+    writeFile(root + "/BAT0/capacity", "19\n");
+    model.battery->read(false); // what the kernel's change event does
+    writeFile(root + "/AC/online", "1\n");
+    writeFile(root + "/BAT0/status", "Charging\n");
+    model.battery->read(false);
+    EXPECT_EQ(kinds, (std::vector<Moment::Kind>{Moment::Kind::lowBattery, Moment::Kind::power}));
+    EXPECT_TRUE(model.battery->state->charging);
+    EXPECT_FALSE(model.battery->state->minutesToEmpty);
 }

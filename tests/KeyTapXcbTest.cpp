@@ -11,8 +11,10 @@
 #include "Features/MediaKeyTap.h"
 #include "Platform/Linux/KeyTapXcb.h"
 #include "PulseTestSupport.h"
+#include "QtSpin.h"
 
 using namespace vanto;
+using vanto::test::spin;
 using Key = KeyTap::Key;
 
 // Real key events from xdotool into the X server of the private desktop.
@@ -24,65 +26,64 @@ void xdotool(const QStringList& args) {
 
 // Runs the event loop until the condition holds (at most 5 s); for checks that something did not
 // happen, a key that is taken is pressed after it and awaited instead.
-bool spin(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return false;
-}
-
 struct Event {
     Key key;
     bool down;
     KeyTap::Modifiers mods;
 };
 
-// Another X client: it sees the keys that reach the system (here: the root window).
+// Another X client. Whether it can grab a key with some modifiers says whether that combination is
+// still the system's: a combination another client holds can't be grabbed again. (Key events that
+// are not grabbed go to whatever window is under the pointer, which other tests move about.)
 class OtherClient {
 public:
     OtherClient() : m_conn(xcb_connect(nullptr, nullptr)) {
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_KEY_PRESS;
-        xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_conn);
     }
     ~OtherClient() { xcb_disconnect(m_conn); }
-    // Presses seen so far.
-    int presses() {
-        while (xcb_generic_event_t* ev = xcb_poll_for_event(m_conn)) {
-            if ((ev->response_type & 0x7f) == XCB_KEY_PRESS) ++m_presses;
-            std::free(ev);
-        }
-        return m_presses;
+    bool grab(uint32_t keysym, uint16_t mods = XCB_MOD_MASK_ANY) {
+        m_grabbed = keycode(keysym);
+        m_mods = mods;
+        return m_grabbed && tryGrab(m_grabbed, mods);
     }
-    bool grab(uint32_t keysym) {
-        xcb_key_symbols_t* syms = xcb_key_symbols_alloc(m_conn);
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
-        bool ok = codes && *codes;
-        if (ok) {
-            m_grabbed = *codes;
-            ok = !xcb_request_check(m_conn,
-                                    xcb_grab_key_checked(m_conn, 0, m_root, XCB_MOD_MASK_ANY, m_grabbed,
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
-        std::free(codes);
-        xcb_key_symbols_free(syms);
+    void ungrab() { release(m_grabbed, m_mods); }
+    // Grabs and lets go at once: whether the combination is free.
+    bool free(uint32_t keysym, uint16_t mods) {
+        const xcb_keycode_t code = keycode(keysym);
+        const bool ok = code && tryGrab(code, mods);
+        if (ok) release(code, mods);
         return ok;
-    }
-    void ungrab() {
-        xcb_ungrab_key(m_conn, m_grabbed, m_root, XCB_MOD_MASK_ANY);
-        xcb_flush(m_conn);
     }
 
 private:
+    xcb_keycode_t keycode(uint32_t keysym) {
+        xcb_key_symbols_t* syms = xcb_key_symbols_alloc(m_conn);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, keysym);
+        const xcb_keycode_t code = codes ? *codes : 0;
+        std::free(codes);
+        xcb_key_symbols_free(syms);
+        return code;
+    }
+    bool tryGrab(xcb_keycode_t code, uint16_t mods) {
+        xcb_generic_error_t* err =
+            xcb_request_check(m_conn, xcb_grab_key_checked(m_conn, 0, m_root, mods, code, XCB_GRAB_MODE_ASYNC,
+                                                           XCB_GRAB_MODE_ASYNC));
+        const bool ok = err == nullptr;
+        std::free(err);
+        return ok;
+    }
+    void release(xcb_keycode_t code, uint16_t mods) {
+        xcb_ungrab_key(m_conn, code, m_root, mods);
+        std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
+    }
+
     xcb_connection_t* m_conn;
     xcb_window_t m_root;
     xcb_keycode_t m_grabbed = 0;
-    int m_presses = 0;
+    uint16_t m_mods = 0;
 };
+
+constexpr uint32_t kRaise = 0x1008FF13, kLower = 0x1008FF11;
 
 } // namespace
 
@@ -104,10 +105,15 @@ TEST(KeyTapXcb, TakesTheMediaKeysAndLeavesOptionToTheSystem) {
     EXPECT_FALSE(events[1].down);
     EXPECT_EQ(events[0].mods, KeyTap::Modifiers{});
 
-    // Alt (Option) alone: the system gets the key, we don't.
-    xdotool({"key", "alt+XF86AudioLowerVolume"});
-    ASSERT_TRUE(spin([&] { return other.presses() >= 2; })); // the Alt key and the volume key
-    xdotool({"key", "alt+shift+XF86AudioLowerVolume", "ctrl+XF86AudioMute", "super+XF86MonBrightnessUp"});
+    // Alt (Option) alone, also with Control or Super: left to the system. With Shift: taken.
+    const uint16_t alt = XCB_MOD_MASK_1, shift = XCB_MOD_MASK_SHIFT;
+    EXPECT_TRUE(other.free(kLower, alt));
+    EXPECT_TRUE(other.free(kLower, alt | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4));
+    EXPECT_FALSE(other.free(kLower, alt | shift));
+    EXPECT_FALSE(other.free(kLower, 0));
+    EXPECT_FALSE(other.free(kLower, XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK)); // Num Lock and Caps Lock on
+    xdotool({"key", "alt+XF86AudioLowerVolume", "alt+shift+XF86AudioLowerVolume", "ctrl+XF86AudioMute",
+             "super+XF86MonBrightnessUp"});
     ASSERT_TRUE(spin([&] { return events.size() == 8; }));
     EXPECT_EQ(events[2].key, Key::soundDown);
     EXPECT_TRUE(events[2].mods.option && events[2].mods.shift);
@@ -123,10 +129,8 @@ TEST(KeyTapXcb, TakesTheMediaKeysAndLeavesOptionToTheSystem) {
 
     // Released: the keys go back to the system.
     tap.uninstall();
-    const int before = other.presses();
-    xdotool({"key", "XF86AudioRaiseVolume"});
-    ASSERT_TRUE(spin([&] { return other.presses() > before; }));
-    EXPECT_EQ(events.size(), 10u);
+    EXPECT_TRUE(other.free(kRaise, 0));
+    EXPECT_TRUE(other.free(kRaise, XCB_MOD_MASK_ANY));
 }
 
 TEST(KeyTapXcb, KeysHeldByAnotherProgramAreNotTakenAtAll) {
@@ -137,9 +141,7 @@ TEST(KeyTapXcb, KeysHeldByAnotherProgramAreNotTakenAtAll) {
     int handled = 0;
     EXPECT_FALSE(tap.install([](Key, KeyTap::Modifiers) { return true; },
                              [&](Key, bool, KeyTap::Modifiers) { ++handled; }));
-    const int before = other.presses();
-    xdotool({"key", "XF86AudioRaiseVolume"}); // none of the partial grabs was kept
-    ASSERT_TRUE(spin([&] { return other.presses() > before; }));
+    EXPECT_TRUE(other.free(kRaise, 0)); // none of the partial grabs was kept
     EXPECT_EQ(handled, 0);
     other.ungrab();
     EXPECT_TRUE(tap.install([](Key, KeyTap::Modifiers) { return true; },

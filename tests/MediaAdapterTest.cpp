@@ -117,9 +117,11 @@ TEST(MediaAdapter, StreamsThePlayerAndCarriesOutCommands) {
     EXPECT_EQ(runAdapter({"send", "two"}), 2);
 
     buffer.clear();
-    player.send("track Other|B|C|1000000|");
+    // Artwork named by a plain-http address is never fetched.
+    player.send("track Other|B|C|1000000|http://127.0.0.1:9/cover.png");
     line = waitForPayload(stream, buffer, [](const QJsonObject& p) { return p["title"].toString() == "Other"; });
     EXPECT_EQ(line["payload"].toObject()["elapsedTime"].toDouble(), 0);
+    EXPECT_FALSE(line["payload"].toObject().contains("artworkData"));
     stream.kill();
     stream.waitForFinished();
 }

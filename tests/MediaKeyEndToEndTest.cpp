@@ -14,6 +14,7 @@
 #include "Platform/Linux/QtMainQueue.h"
 #include "Platform/Unavailable/FeedbackSoundUnavailable.h"
 #include "PulseTestSupport.h"
+#include "QtSpin.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -21,16 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 // The volume keys from the X server to the real PulseAudio sink and back into a level moment.
 namespace {
-
-bool spin(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return false;
-}
 
 void key(const char* name) {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", name}), 0);

@@ -10,7 +10,6 @@
 #include <QDBusVirtualObject>
 #include <QSocketNotifier>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 
@@ -99,13 +98,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            app.quit();
-            return;
-        }
-        const QString l = QString::fromStdString(line);
+    // Several commands can arrive in one read: take every complete line each time.
+    std::string pending;
+    auto handle = [&](const QString& l) {
         if (l.startsWith("track ")) {
             const QStringList f = l.mid(6).split('|');
             player.title = f.value(0);
@@ -126,6 +121,22 @@ int main(int argc, char** argv) {
         }
         player.announce();
         say("ok " + l);
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            input.setEnabled(false);
+            app.quit();
+            return;
+        }
+        pending.append(buf, std::size_t(n));
+        std::size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            const QString line = QString::fromStdString(pending.substr(0, nl));
+            pending.erase(0, nl + 1);
+            handle(line);
+        }
     });
     say("ready");
     return app.exec();

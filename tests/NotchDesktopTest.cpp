@@ -43,6 +43,22 @@ bool waitUntil(Pred pred, int timeoutMs = 3000) {
 
 void settle(int ms) { waitUntil([] { return false; }, ms); }
 
+// Another client on the X server: the user's application, a player, a window manager.
+struct OtherClient {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    ~OtherClient() { xcb_disconnect(c); }
+    bool ok() const { return xcb_connection_has_error(c) == 0; }
+    xcb_window_t window(int16_t x, int16_t y, uint16_t w, uint16_t h) {
+        const xcb_window_t id = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        return id;
+    }
+};
+
 } // namespace
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
@@ -54,6 +70,21 @@ TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
     EXPECT_EQ(list[0].info.safeTop, 0);
     EXPECT_NE(list[0].displayID, 0u);
     EXPECT_EQ(list[0].displayID, ScreensQt::displayNumber(QString::fromStdString(list[0].name)));
+
+    // A workspace switch, as a window manager announces it.
+    int switches = 0;
+    screens.onSpaceChange = [&] { ++switches; };
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    const uint32_t desktop = 1;
+    xcb_change_property(other, XCB_PROP_MODE_REPLACE, root, X11::atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32,
+                        1, &desktop);
+    xcb_flush(other);
+    EXPECT_TRUE(waitUntil([&] { return switches == 1; }));
+    xcb_delete_property(other, root, X11::atom("_NET_CURRENT_DESKTOP"));
+    xcb_flush(other);
+    xcb_disconnect(other);
 }
 
 TEST(NotchDesktop, PointerEventsPositionsAndDragsArrive) {
@@ -138,14 +169,10 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
 
 TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     // The user's application, holding the keyboard.
-    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
-    const xcb_window_t user = xcb_generate_id(other);
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, user, screen->root, 200, 400, 300, 200, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(other, user);
-    xcb_flush(other);
+    OtherClient client;
+    ASSERT_TRUE(client.ok());
+    xcb_connection_t* other = client.c;
+    const xcb_window_t user = client.window(200, 400, 300, 200);
     settle(100);
     xcb_set_input_focus(other, XCB_INPUT_FOCUS_POINTER_ROOT, user, XCB_CURRENT_TIME);
     xcb_flush(other);
@@ -176,5 +203,59 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     manager.closeAll();
     EXPECT_TRUE(waitUntil([&] { return X11::inputFocus() == user; }));
     EXPECT_TRUE(waitUntil([&] { return !panel->isActiveWindow(); }));
-    xcb_disconnect(other);
+}
+
+namespace {
+void setAtomsProperty(xcb_connection_t* c, xcb_window_t w, const char* prop, xcb_atom_t type,
+                      std::vector<uint32_t> values) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, X11::atom(prop), type, 32, uint32_t(values.size()),
+                        values.data());
+    xcb_flush(c);
+}
+} // namespace
+
+TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
+    test::FakeDefaultsStore store;
+    Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+    QtMainQueue queue;
+    Published<std::optional<Moment>> moment{std::nullopt};
+    Published<Live> live{Live::none};
+    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
+    NotchModel model(1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}),
+                     env);
+    NotchPanel panel(model);
+    panel.setCollectionBehavior(0x51);
+    panel.setFrame(Rect{624, 924, 265, 58});
+    panel.orderFront();
+    ASSERT_TRUE(panel.isVisible());
+
+    // A player in full screen, made active as a window manager would.
+    OtherClient client;
+    ASSERT_TRUE(client.ok());
+    xcb_connection_t* other = client.c;
+    const xcb_screen_t* screen = client.screen;
+    const xcb_window_t player = client.window(0, 0, 1512, 982);
+    setAtomsProperty(other, player, "_NET_WM_STATE", XCB_ATOM_ATOM, {X11::atom("_NET_WM_STATE_FULLSCREEN")});
+    setAtomsProperty(other, screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {player});
+    EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
+    // The display with the keyboard is the one under the user's active window.
+    ScreensQt screens;
+    EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
+
+    panel.setCollectionBehavior(0x151);
+    EXPECT_TRUE(panel.isVisible());
+    panel.setCollectionBehavior(0x51);
+    EXPECT_FALSE(panel.isVisible());
+
+    // Leaving full screen brings it back.
+    setAtomsProperty(other, player, "_NET_WM_STATE", XCB_ATOM_ATOM, {});
+    EXPECT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    setAtomsProperty(other, player, "_NET_WM_STATE", XCB_ATOM_ATOM, {X11::atom("_NET_WM_STATE_FULLSCREEN")});
+    EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
+    xcb_delete_property(other, screen->root, X11::atom("_NET_ACTIVE_WINDOW"));
+    xcb_flush(other);
+    EXPECT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    EXPECT_EQ(screens.mainIndex(), std::nullopt);
+    panel.orderOut();
+    EXPECT_FALSE(panel.isVisible());
 }

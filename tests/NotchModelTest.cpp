@@ -209,3 +209,21 @@ TEST(NotchTab, RawStrings) {
     EXPECT_EQ(fromRaw<NotchTab>("shelf"), NotchTab::shelf);
     EXPECT_EQ(fromRaw<NotchTab>("Shelf"), std::nullopt);
 }
+
+TEST_F(NotchModelTest, OtherRowWidthChangesRecomputeOnALaterTurn) {
+    Published<int> accounts{1};
+    double extra = 0;
+    t.env->contentWidth = [&](const std::vector<HomeWidget>& row) { return mediumRowWidth(row) + extra; };
+    t.env->observeRowWidth = [&](std::function<void()> changed) {
+        return accounts.changes([changed](int) { changed(); });
+    };
+    t.prefs->widgets = std::vector<HomeWidget>{HomeWidget::media, HomeWidget::ai};
+    auto m = make();
+    m->open();
+    EXPECT_EQ(m->shapeSize().width, 560); // 510 + 36
+    extra = 200; // a second account widens the AI card
+    accounts = 2;
+    EXPECT_EQ(m->shapeSize().width, 560);
+    t.queue.runUntilIdle();
+    EXPECT_EQ(m->shapeSize().width, 746);
+}

@@ -60,7 +60,9 @@ void NotchScene::settle() {
     QCoreApplication::sendPostedEvents();
 }
 
-QImage NotchScene::render(bool backdrop) { return renderAt2x(*root, backdrop); }
+QImage NotchScene::render(bool backdrop) {
+    return renderAt2x(*root, backdrop);
+}
 
 QImage renderAt2x(QWidget& w, bool backdrop) {
     QImage img(w.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -92,11 +94,14 @@ QString saveRender(const QImage& img, const std::string& name) {
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
 
-bool isSolidBlack(QRgb px) { return qAlpha(px) >= 250 && qRed(px) < 6 && qGreen(px) < 6 && qBlue(px) < 6; }
+bool isSolidBlack(QRgb px) {
+    return qAlpha(px) >= 250 && qRed(px) < 6 && qGreen(px) < 6 && qBlue(px) < 6;
+}
 
 int blackRun(const QImage& img, int y) {
     int best = 0, run = 0;

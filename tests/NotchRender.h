@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "NotchTestEnv.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchRootView.h"
+#include "NotchTestEnv.h"
 
 namespace vanto::test {
 

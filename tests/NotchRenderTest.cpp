@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "NotchRender.h"
 #include "Notch/BannerView.h"
 #include "Notch/HUDBesideNotch.h"
 #include "Notch/HomeView.h"
-#include "Notch/Snapshot.h"
 #include "Notch/LevelBar.h"
 #include "Notch/OpenView.h"
+#include "Notch/Snapshot.h"
+#include "NotchRender.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -48,29 +48,47 @@ const std::vector<Scene>& scenes() {
         {"live-timer", [](NotchScene& s) { s.env.live = Live::timer; }},
         {"live-charging", [](NotchScene& s) { s.env.live = Live::charging; }},
         {"live-awake", [](NotchScene& s) { s.env.live = Live::awake; }},
-        {"hud-volume", [](NotchScene& s) { s.env.moment = Moment(Moment::Volume{0.62, false}); }},
-        {"hud-muted", [](NotchScene& s) { s.env.moment = Moment(Moment::Volume{0.8, true}); }},
+        {"hud-volume",
+         [](NotchScene& s) {
+             s.env.moment = Moment(Moment::Volume{0.62, false});
+         }},
+        {"hud-muted",
+         [](NotchScene& s) {
+             s.env.moment = Moment(Moment::Volume{0.8, true});
+         }},
         {"hud-brightness", [](NotchScene& s) { s.env.moment = Moment(Moment::Brightness{0.3}); }},
-        {"banner-power", [](NotchScene& s) {
-             s.env.moment = Moment(Moment::Power{BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false}});
+        {"banner-power",
+         [](NotchScene& s) {
+             s.env.moment =
+                 Moment(Moment::Power{BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false}});
          }},
-        {"banner-low-battery", [](NotchScene& s) {
-             s.env.moment = Moment(Moment::LowBattery{BatteryState{true, 0.09, false, false, false, 14, std::nullopt, false}});
+        {"banner-low-battery",
+         [](NotchScene& s) {
+             s.env.moment = Moment(
+                 Moment::LowBattery{BatteryState{true, 0.09, false, false, false, 14, std::nullopt, false}});
          }},
-        {"banner-output", [](NotchScene& s) {
-             s.env.moment = Moment(Moment::Output{OutputDevice{7, "Studio Headphones", OutputDevice::Kind::airpodsPro}});
+        {"banner-output",
+         [](NotchScene& s) {
+             s.env.moment =
+                 Moment(Moment::Output{OutputDevice{7, "Studio Headphones", OutputDevice::Kind::airpodsPro}});
          }},
         {"banner-meeting", [](NotchScene& s) { s.env.moment = meeting(s); }},
-        {"banner-track", [](NotchScene& s) { s.env.moment = Moment(Moment::TrackChange{"Midnight City", "M83"}); }},
+        {"banner-track",
+         [](NotchScene& s) {
+             s.env.moment = Moment(Moment::TrackChange{"Midnight City", "M83"});
+         }},
         {"banner-task", [](NotchScene& s) { s.env.moment = task(); }},
-        {"banner-awake-ended", [](NotchScene& s) { s.env.moment = Moment(Moment::AwakeEnded{"Your Mac can sleep again"}); }},
+        {"banner-awake-ended",
+         [](NotchScene& s) { s.env.moment = Moment(Moment::AwakeEnded{"Your Mac can sleep again"}); }},
         {"banner-timer-done", [](NotchScene& s) { s.env.moment = Moment(Moment::TimerDone{}); }},
         {"open-home", [](NotchScene& s) { s.model->open(NotchTab::home); }},
-        {"open-home-two", [](NotchScene& s) {
+        {"open-home-two",
+         [](NotchScene& s) {
              s.env.prefs->widgets = std::vector<HomeWidget>{HomeWidget::media, HomeWidget::calendar};
              s.model->open(NotchTab::home);
          }},
-        {"open-home-empty", [](NotchScene& s) {
+        {"open-home-empty",
+         [](NotchScene& s) {
              s.env.prefs->widgets = std::vector<HomeWidget>{};
              s.model->open(NotchTab::home);
          }},
@@ -127,7 +145,8 @@ TEST(NotchRender, ClosedNotchIsTheBareShapeWithoutShadow) {
     EXPECT_NEAR(blackRun(img, 32), 370, 2);
     // Nothing at all below the 32 pt shape: no shadow, no content.
     for (int y = 66; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ASSERT_EQ(qAlpha(img.pixel(x, y)), 0) << x << "," << y;
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(qAlpha(img.pixel(x, y)), 0) << x << "," << y;
 }
 
 TEST(NotchRender, LevelDisplayIs333Wide) {
@@ -137,7 +156,8 @@ TEST(NotchRender, LevelDisplayIs333Wide) {
     EXPECT_NEAR(blackRun(img, 15), 666, 2);
     // Below the shape the shadow shows faintly.
     int shadowed = 0;
-    for (int x = 0; x < img.width(); ++x) shadowed += qAlpha(img.pixel(x, 68)) > 0;
+    for (int x = 0; x < img.width(); ++x)
+        shadowed += qAlpha(img.pixel(x, 68)) > 0;
     EXPECT_GT(shadowed, 300);
 }
 
@@ -147,8 +167,9 @@ TEST(NotchRender, ShapeSizesFollowTheMode) {
         double width, height, ears;
     };
     // Surface width is the shape plus an ear on each side.
-    const Case cases[] = {{0, 185, 32, 6}, {1, 265, 32, 6}, {2, 301, 32, 6}, {3, 285, 32, 6}, {4, 293, 32, 6},
-                          {5, 333, 32, 6}, {8, 400, 82, 14}, {16, 780, 210, 14}, {17, 572, 210, 14}};
+    const Case cases[] = {{0, 185, 32, 6},  {1, 265, 32, 6},    {2, 301, 32, 6},
+                          {3, 285, 32, 6},  {4, 293, 32, 6},    {5, 333, 32, 6},
+                          {8, 400, 82, 14}, {16, 780, 210, 14}, {17, 572, 210, 14}};
     for (const Case& c : cases) {
         SCOPED_TRACE(scenes()[c.scene].name);
         auto s = build(scenes()[c.scene]);
@@ -184,7 +205,8 @@ TEST(NotchRender, BannerShowsItsTextsAndButtons) {
     auto* banner = qobject_cast<BannerView*>(s->root->content());
     ASSERT_NE(banner, nullptr);
     QStringList buttons;
-    for (auto* b : banner->findChildren<QAbstractButton*>()) buttons << b->text();
+    for (auto* b : banner->findChildren<QAbstractButton*>())
+        buttons << b->text();
     EXPECT_EQ(buttons, (QStringList{"Snooze", "Done"}));
 }
 

@@ -13,18 +13,20 @@
 #include "Notch/NotchManager.h"
 #include "Notch/NotchPanel.h"
 #include "Notch/NotchWindowController.h"
+#include "NotchRender.h"
 #include "Platform/Linux/QtMainQueue.h"
 #include "Support/AppModel.h"
 #include "Support/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
-#include "NotchRender.h"
 
 // The application's notch surface on the private desktop: a moment raised through the hub grows the
 // real panel, and a screenshot of the X server shows the level drawn.
 using namespace vanto;
 
 namespace {
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) { return test::spinUntil(done, timeoutMs); }
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    return test::spinUntil(done, timeoutMs);
+}
 } // namespace
 
 TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
@@ -36,7 +38,8 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     NotchSurface surface(queue, prefs, app);
     NotchContextBridge bridge(NotchContext::shared(), app, prefs);
     surface.start();
-    ASSERT_TRUE(waitUntil([&] { return app.hasAnyNotchVisible() && !surface.manager().controllers().empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return app.hasAnyNotchVisible() && !surface.manager().controllers().empty(); }));
     NotchWindowController& c = *surface.manager().controllers().begin()->second;
     auto& panel = static_cast<NotchPanel&>(c.panel());
     const Rect notch = c.model().geometry().notch;
@@ -60,10 +63,13 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     QImage shot;
     auto red = [&](double x) { return qRed(shot.pixel(int(x), barY)); };
     auto drawn = [&] {
-        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        shot =
+            QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
         int lit = 0;
-        for (double x = left + 14; x < left + 30; ++x) lit += red(x) > 200;
-        return red(right - 66) > 240 && red(right - 26) > 30 && red(right - 26) < 90 && red(right - 10) < 8 && lit > 2;
+        for (double x = left + 14; x < left + 30; ++x)
+            lit += red(x) > 200;
+        return red(right - 66) > 240 && red(right - 26) > 30 && red(right - 26) < 90 && red(right - 10) < 8 &&
+               lit > 2;
     };
     // Other tests on the same desktop may briefly cover the top of the screen with their own
     // windows; the moment is raised again until a screenshot shows it clear.
@@ -73,7 +79,7 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
         seen = waitUntil(drawn, 1000);
     }
     EXPECT_TRUE(seen) << "bar " << red(right - 66) << " track " << red(right - 26) << " beyond "
-                                        << red(right - 10);
+                      << red(right - 10);
     test::saveRender(shot.copy(0, 0, shot.width(), 120), "desktop-level");
 
     // The moment runs out and the panel shrinks back.

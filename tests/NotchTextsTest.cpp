@@ -29,12 +29,35 @@ BatteryState battery(double level, bool plugged, bool full = false, std::optiona
 } // namespace
 
 TEST(Symbols, EveryNameTheNotchDrawsHasAGlyph) {
-    const char* names[] = {"speaker.slash.fill", "speaker.wave.1.fill", "speaker.wave.2.fill", "speaker.wave.3.fill",
-                           "sun.min.fill", "sun.max.fill", "bolt.fill", "laptopcomputer", "cup.and.saucer.fill",
-                           "infinity", "airpods", "airpods.pro", "airpods.max", "headphones", "hifispeaker.fill",
-                           "airplayaudio", "display", "checklist", "moon.zzz.fill", "timer", "music.note", "house.fill",
-                           "tray.full.fill", "gearshape.fill", "square.grid.2x2", "chevron.left", "chevron.right"};
-    for (const char* n : names) EXPECT_TRUE(Symbols::glyph(n).has_value()) << n;
+    const char* names[] = {"speaker.slash.fill",
+                           "speaker.wave.1.fill",
+                           "speaker.wave.2.fill",
+                           "speaker.wave.3.fill",
+                           "sun.min.fill",
+                           "sun.max.fill",
+                           "bolt.fill",
+                           "laptopcomputer",
+                           "cup.and.saucer.fill",
+                           "infinity",
+                           "airpods",
+                           "airpods.pro",
+                           "airpods.max",
+                           "headphones",
+                           "hifispeaker.fill",
+                           "airplayaudio",
+                           "display",
+                           "checklist",
+                           "moon.zzz.fill",
+                           "timer",
+                           "music.note",
+                           "house.fill",
+                           "tray.full.fill",
+                           "gearshape.fill",
+                           "square.grid.2x2",
+                           "chevron.left",
+                           "chevron.right"};
+    for (const char* n : names)
+        EXPECT_TRUE(Symbols::glyph(n).has_value()) << n;
     EXPECT_EQ(Symbols::count(), 71u);
     EXPECT_EQ(Symbols::glyph("speaker.slash.fill")->codepoint, U'\ue04f');
     EXPECT_EQ(Symbols::glyph("battery.75percent")->rotation, 90);
@@ -68,10 +91,11 @@ TEST(HUDBesideNotch, SymbolAndLevelByMoment) {
 }
 
 TEST(BannerView, Duration) {
-    const std::pair<int, const char*> cases[] = {{59, "59 min"}, {60, "1 h"},    {61, "1 h 1 min"}, {0, "0 min"},
-                                                 {-5, "-5 min"}, {45, "45 min"}, {120, "2 h"},      {135, "2 h 15 min"},
-                                                 {65, "1 h 5 min"}, {180, "3 h"}};
-    for (auto [m, text] : cases) EXPECT_EQ(BannerView::duration(m), text) << m;
+    const std::pair<int, const char*> cases[] = {
+        {59, "59 min"}, {60, "1 h"},  {61, "1 h 1 min"},   {0, "0 min"},      {-5, "-5 min"},
+        {45, "45 min"}, {120, "2 h"}, {135, "2 h 15 min"}, {65, "1 h 5 min"}, {180, "3 h"}};
+    for (auto [m, text] : cases)
+        EXPECT_EQ(BannerView::duration(m), text) << m;
 }
 
 TEST(BannerView, TitlesAndSubtitles) {
@@ -90,21 +114,25 @@ TEST(BannerView, TitlesAndSubtitles) {
         std::string title, subtitle;
     };
     const Case cases[] = {
-        {Moment(Moment::Power{battery(1, true, true, std::nullopt, 30)}), none, "Charged", "100% \u00b7 full in 30 min"},
+        {Moment(Moment::Power{battery(1, true, true, std::nullopt, 30)}), none, "Charged",
+         "100% \u00b7 full in 30 min"},
         {Moment(Moment::Power{battery(0.5, true)}), none, "Charging", "50%"},
-        {Moment(Moment::Power{battery(0.5, false, false, 135)}), none, "On battery", "50% \u00b7 about 2 h 15 min left"},
+        {Moment(Moment::Power{battery(0.5, false, false, 135)}), none, "On battery",
+         "50% \u00b7 about 2 h 15 min left"},
         {Moment(Moment::LowBattery{battery(0.1, false, false, 20)}), none, "Battery low",
          "10% left \u00b7 about 20 min \u00b7 plug in soon"},
-        {Moment(Moment::LowBattery{battery(0.1, false, false, std::nullopt, std::nullopt, true)}), none, "Battery low",
-         "10% left"},
-        {Moment(Moment::LowBattery{battery(0.1, false)}), none, "Battery low", "10% left \u00b7 plug in soon"},
+        {Moment(Moment::LowBattery{battery(0.1, false, false, std::nullopt, std::nullopt, true)}), none,
+         "Battery low", "10% left"},
+        {Moment(Moment::LowBattery{battery(0.1, false)}), none, "Battery low",
+         "10% left \u00b7 plug in soon"},
         {Moment(Moment::Output{OutputDevice{1, "Desk Speaker", OutputDevice::Kind::bluetoothSpeaker}}), none,
          "Desk Speaker", "Connected"},
         {Moment(Moment::Meeting{now}), none, "Standup", "Started now"},
         {Moment(Moment::Meeting{soon}), none, "Standup", "Starts in 2 min"},
         {Moment(Moment::TrackChange{"Song", ""}), none, "Song", ""},
         {Moment(Moment::Task{task}), none, "Call back", "Due now \u00b7 Home"},
-        {Moment(Moment::AwakeEnded{"Your Mac can sleep again"}), none, "Keep Awake is off", "Your Mac can sleep again"},
+        {Moment(Moment::AwakeEnded{"Your Mac can sleep again"}), none, "Keep Awake is off",
+         "Your Mac can sleep again"},
         {Moment(Moment::TimerDone{}), none, "Time\u2019s up", "Your 5:00 timer is done"},
         {Moment(Moment::TimerDone{}), labelled, "Tea", "Time\u2019s up"},
     };
@@ -125,18 +153,24 @@ TEST(BannerView, ActionsAndIcons) {
     EXPECT_EQ(join[0], (BannerView::Action{K::join, "Join", Color::systemGreen(), ""}));
     const auto task = BannerView::actions(Moment(Moment::Task{TaskItem{}}));
     ASSERT_EQ(task.size(), 2u);
-    EXPECT_EQ(task[0], (BannerView::Action{K::snooze, "Snooze", Color::white(), "Remind me again in 10 minutes"}));
+    EXPECT_EQ(task[0],
+              (BannerView::Action{K::snooze, "Snooze", Color::white(), "Remind me again in 10 minutes"}));
     EXPECT_EQ(task[1].title, "Done");
     EXPECT_EQ(BannerView::actions(Moment(Moment::TimerDone{}))[0].title, "Again");
     EXPECT_TRUE(BannerView::actions(Moment(Moment::Power{})).empty());
 
     const std::pair<OutputDevice::Kind, const char*> kinds[] = {
-        {OutputDevice::Kind::airpods, "airpods"},         {OutputDevice::Kind::airpodsPro, "airpods.pro"},
-        {OutputDevice::Kind::airpodsMax, "airpods.max"},  {OutputDevice::Kind::headphones, "headphones"},
-        {OutputDevice::Kind::bluetoothSpeaker, "hifispeaker.fill"}, {OutputDevice::Kind::airplay, "airplayaudio"},
-        {OutputDevice::Kind::builtIn, "laptopcomputer"}, {OutputDevice::Kind::display, "display"},
+        {OutputDevice::Kind::airpods, "airpods"},
+        {OutputDevice::Kind::airpodsPro, "airpods.pro"},
+        {OutputDevice::Kind::airpodsMax, "airpods.max"},
+        {OutputDevice::Kind::headphones, "headphones"},
+        {OutputDevice::Kind::bluetoothSpeaker, "hifispeaker.fill"},
+        {OutputDevice::Kind::airplay, "airplayaudio"},
+        {OutputDevice::Kind::builtIn, "laptopcomputer"},
+        {OutputDevice::Kind::display, "display"},
         {OutputDevice::Kind::other, "speaker.wave.2.fill"}};
-    for (auto [k, name] : kinds) EXPECT_EQ(BannerView::iconSymbol(Moment(Moment::Output{OutputDevice{1, "x", k}})), name);
+    for (auto [k, name] : kinds)
+        EXPECT_EQ(BannerView::iconSymbol(Moment(Moment::Output{OutputDevice{1, "x", k}})), name);
     EXPECT_EQ(BannerView::iconSymbol(Moment(Moment::AwakeEnded{})), "moon.zzz.fill");
 }
 
@@ -214,7 +248,8 @@ TEST(NotchShape, EffectiveRadii) {
 TEST(OpenView, HeaderAndBatteryHelp) {
     EXPECT_EQ(OpenView::batteryHelp(battery(1, true, true, 10, 20)), "Charged");
     EXPECT_EQ(OpenView::batteryHelp(battery(0.5, true)), "Charging");
-    EXPECT_EQ(OpenView::batteryHelp(battery(0.5, true, false, std::nullopt, 65)), "Charging, full in 1 h 5 min");
+    EXPECT_EQ(OpenView::batteryHelp(battery(0.5, true, false, std::nullopt, 65)),
+              "Charging, full in 1 h 5 min");
     EXPECT_EQ(OpenView::batteryHelp(battery(0.5, false)), "On battery");
     EXPECT_EQ(OpenView::batteryHelp(battery(0.5, false, false, 120)), "On battery, about 2 h left");
     EXPECT_EQ(OpenView::visibleTabs(false), (std::vector<NotchTab>{NotchTab::home}));

@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-#include "NotchRender.h"
+#include "Notch/Artwork.h"
 #include "Notch/BannerView.h"
 #include "Notch/Card.h"
 #include "Notch/HomeView.h"
@@ -20,6 +20,7 @@
 #include "Notch/Snapshot.h"
 #include "Notch/Spring.h"
 #include "Notch/VScroll.h"
+#include "NotchRender.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -31,7 +32,9 @@ QAbstractButton* button(QWidget* root, const QString& text) {
     return nullptr;
 }
 
-void waitFor(const std::function<bool()>& done, int ms = 1000) { spinUntil(done, ms); }
+void waitFor(const std::function<bool()>& done, int ms = 1000) {
+    spinUntil(done, ms);
+}
 } // namespace
 
 TEST(Controls, PillButtonStyles) {
@@ -100,7 +103,8 @@ TEST(Spring, SettlesOnItsTargetWithSmallOvershoot) {
     Spring eased(0);
     eased.setCurve({0.4, 0.82, 0.16});
     eased.setTarget(10);
-    for (int i = 0; i < 10; ++i) eased.step(0.02);
+    for (int i = 0; i < 10; ++i)
+        eased.step(0.02);
     EXPECT_TRUE(eased.settled());
     EXPECT_DOUBLE_EQ(eased.value(), 10);
     Spring jump(0);
@@ -115,7 +119,9 @@ TEST(Banner, ButtonsActAndDismiss) {
     task.id = "t7";
     task.title = "Water the plants";
     std::vector<std::string> calls;
-    s.ctx.actions.snooze = [&](const TaskItem& t, int m) { calls.push_back("snooze " + t.id + " " + std::to_string(m)); };
+    s.ctx.actions.snooze = [&](const TaskItem& t, int m) {
+        calls.push_back("snooze " + t.id + " " + std::to_string(m));
+    };
     s.ctx.actions.complete = [&](const TaskItem& t) { calls.push_back("done " + t.id); };
     s.ctx.actions.openHome = [&] { calls.push_back("home"); };
     s.env.moment = Moment(Moment::Task{task});
@@ -135,8 +141,8 @@ TEST(Banner, ButtonsActAndDismiss) {
     s.env.moment = Moment(Moment::Task{task});
     s.settle();
     banner = qobject_cast<BannerView*>(s.root->content());
-    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(30, 60), QPointF(30, 60), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(30, 60), QPointF(30, 60), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(banner, &press);
     EXPECT_EQ(calls.back(), "home");
     EXPECT_EQ(s.env.dismissals, 1);
@@ -153,7 +159,9 @@ TEST(RootView, FadesContentInUnlessStill) {
     EXPECT_EQ(fx->opacity(), 0);
     // The shape springs toward its new size rather than jumping.
     EXPECT_LT(s.root->contentRect().width(), 333);
-    waitFor([&] { return s.root->contentRect().width() == 333 && !s.root->content()->parentWidget()->graphicsEffect(); });
+    waitFor([&] {
+        return s.root->contentRect().width() == 333 && !s.root->content()->parentWidget()->graphicsEffect();
+    });
     EXPECT_EQ(s.root->contentRect().width(), 333);
     EXPECT_EQ(s.root->content()->parentWidget()->graphicsEffect(), nullptr);
 
@@ -214,7 +222,8 @@ TEST_F(HomeFixture, DraggingReordersAndEndsWhenTheButtonIsUp) {
     ASSERT_NE(fx, nullptr);
     EXPECT_DOUBLE_EQ(fx->opacity(), 0.45);
     WidgetDrop{HomeWidget::tasks, *s.model, *s.env.prefs}.dropEntered();
-    EXPECT_EQ(s.env.prefs->widgets(), (std::vector<HomeWidget>{HomeWidget::calendar, HomeWidget::tasks, HomeWidget::media}));
+    EXPECT_EQ(s.env.prefs->widgets(),
+              (std::vector<HomeWidget>{HomeWidget::calendar, HomeWidget::tasks, HomeWidget::media}));
     const WidgetDrop onTasks{HomeWidget::tasks, *s.model, *s.env.prefs};
     EXPECT_TRUE(onTasks.validateDrop());
     // The watch sees no button held and clears the drag within a tick.
@@ -231,8 +240,10 @@ TEST_F(HomeFixture, WidgetMenuSizesHidesAndOpensSettings) {
     s.ctx.actions.showSettings = [&](std::optional<std::string> p) { pages.push_back(p); };
     WidgetMenu menu(HomeWidget::ai, *s.env.prefs, &s.ctx);
     QStringList texts;
-    for (QAction* a : menu.actions()) texts << (a->isSeparator() && a->text().isEmpty() ? "-" : a->text());
-    EXPECT_EQ(texts, (QStringList{"Size", "Small", "Medium", "Large", "-", "Hide AI Limits", "Widget Settings\u2026"}));
+    for (QAction* a : menu.actions())
+        texts << (a->isSeparator() && a->text().isEmpty() ? "-" : a->text());
+    EXPECT_EQ(texts, (QStringList{"Size", "Small", "Medium", "Large", "-", "Hide AI Limits",
+                                  "Widget Settings\u2026"}));
     EXPECT_TRUE(menu.actions()[2]->isChecked());
     menu.actions()[3]->trigger();
     EXPECT_EQ(s.env.prefs->size(HomeWidget::ai), WidgetSize::large);
@@ -320,4 +331,21 @@ TEST_F(HomeFixture, ChipsSwitchTheTab) {
     s.env.prefs->shelfEnabled = false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(panel->chips().size(), 1u);
+}
+
+TEST(RootView, ANewNotchRebuildsTheSides) {
+    NotchScene s;
+    s.env.live = Live::media;
+    s.settle();
+    QWidget* before = s.root->content();
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->findChild<Artwork*>(), nullptr);
+    EXPECT_EQ(before->findChild<Artwork*>()->width(), 20); // 32 - 12
+    // A display without a notch: the island is as tall as its menu bar.
+    ScreenInfo plain{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 958}, 0};
+    s.model->setGeometry(NotchGeometry(plain, std::nullopt));
+    s.settle();
+    ASSERT_NE(s.root->content(), nullptr);
+    EXPECT_EQ(s.root->content()->findChild<Artwork*>()->width(), 12); // 24 - 12
+    EXPECT_EQ(s.root->contentRect().height(), 24);
 }

@@ -71,7 +71,7 @@ public:
                          "'\"");
     }
     ~NullSink() {
-        if (!m_module.empty()) pactl("unload-module " + m_module);
+        if (loaded()) pactl("unload-module " + m_module);
     }
     NullSink(const NullSink&) = delete;
     NullSink& operator=(const NullSink&) = delete;
@@ -85,15 +85,24 @@ private:
     std::string m_module;
 };
 
-// Runs the fake main queue until the condition holds, as the server's answers come in (at most 5 s).
-inline bool waitFor(FakeMainQueue& queue, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Runs the fake main queue until the condition holds, as the server's answers come in.
+inline bool waitFor(FakeMainQueue& queue, const std::function<bool()>& done, int seconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
         queue.runUntilIdle();
         if (done()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// Waits for a server's socket to appear (at most 5 s).
+inline bool waitForSocket(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+        if (::access(path.c_str(), F_OK) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 // Lets answers that would come in arrive, for checks that something did not happen.

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 #include <filesystem>
@@ -162,9 +164,12 @@ TEST_F(ShelfQtTest, DropDataBecomesOneProviderPerThing) {
     all.insert(all.end(), fromText.begin(), fromText.end());
     all.insert(all.end(), fromImage.begin(), fromImage.end());
     EXPECT_TRUE(model.addFrom(all));
-    for (int i = 0; i < 50 && model.items().size() < 4; ++i) {
+    // The image is converted on a background thread: wait for its result, not for a pool.
+    QElapsedTimer waited;
+    waited.start();
+    while (model.items().size() < 4 && waited.elapsed() < 5000) {
         settle();
-        QThreadPool::globalInstance()->waitForDone(100);
+        QThread::msleep(5);
     }
     settle();
     ASSERT_EQ(model.items().size(), 4u);

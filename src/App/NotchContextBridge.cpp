@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "Features/Battery.h"
+#include "Features/KeepAwake.h"
+#include "Features/Reminders.h"
+#include "Features/TimerModel.h"
 #include "Notch/NotchContext.h"
 #include "Notch/NotchManager.h"
 #include "Platform/Linux/QtImage.h"
-#include "Features/Battery.h"
-#include "Features/KeepAwake.h"
-#include "Features/TimerModel.h"
 #include "Support/AppModel.h"
 
 namespace vanto {
@@ -19,7 +20,7 @@ QImage imageOf(const ImagePtr& p) {
 }
 } // namespace
 
-NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs)
+NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links)
     : m_ctx(ctx), m_app(app), m_prefs(prefs) {
     auto& a = ctx.actions;
     a.dismissMoment = [&app] { app.dismissMoment(); };
@@ -28,6 +29,12 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     };
     a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
     a.quit = [] { QCoreApplication::quit(); };
+    if (links) a.join = [links](const CalendarEvent& e) { e.join(*links); };
+    if (app.reminders) {
+        RemindersService* reminders = app.reminders.get();
+        a.snooze = [reminders](const TaskItem& t, int minutes) { reminders->snooze(t, minutes); };
+        a.complete = [reminders](const TaskItem& t) { reminders->complete(t); };
+    }
     if (app.timer) {
         TimerModel* timer = app.timer.get();
         a.timerAgain = [timer] { timer->start(timer->lastDuration, timer->lastLabel); };
@@ -55,7 +62,9 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     push();
 }
 
-NotchContextBridge::~NotchContextBridge() { m_ctx.actions = {}; }
+NotchContextBridge::~NotchContextBridge() {
+    m_ctx.actions = {};
+}
 
 void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();

@@ -7,13 +7,15 @@ namespace vanto {
 class AppModel;
 class NotchContext;
 class Prefs;
+class UrlOpener;
 
 // Keeps the notch views' context filled from the hub: the values the live activities, banners and
 // the open panel draw, and the actions their buttons take. Services the hub does not hold yet
 // leave their values at rest (no battery, no timer, keep-awake off).
 class NotchContextBridge {
 public:
-    NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs);
+    // `links` opens meeting links; without it the banner's Join does nothing but dismiss.
+    NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links = nullptr);
     ~NotchContextBridge();
 
 private:

@@ -32,8 +32,15 @@ struct NotchSurface::Parts {
               app.moment,
               app.live,
               [&app] { app.dismissMoment(); },
-              [&prefs](const std::vector<HomeWidget>& widgets) { return HomeLayout::contentWidth(widgets, prefs, 0); },
-              {},
+              [&prefs, &app](const std::vector<HomeWidget>& widgets) {
+                  const std::size_t shown = app.ai ? app.ai->shownClaudeAccounts().size() : 0;
+                  return HomeLayout::contentWidth(widgets, prefs, shown);
+              },
+              // The AI card widens with every Claude account it shows.
+              [&app](std::function<void()> changed) {
+                  if (!app.ai) return Subscription();
+                  return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
+              },
               [&app] { app.shelf.paste(); },
               [this] { haptics.tap(); },
               [&app](bool any) { app.hasAnyNotchVisible = any; }},

@@ -8,10 +8,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "MediaAdapter/MprisReader.h"
 
@@ -21,7 +29,50 @@ namespace {
 
 constexpr qint64 kMaxArtBytes = 10 * 1024 * 1024;
 
-QJsonObject payload(const mpris::PlayerState& s) {
+// Players often name their artwork by a web address. It is fetched once per address, over https
+// only, without following redirects, at most kMaxArtBytes, and given up after 20 s.
+class ArtFetcher : public QObject {
+public:
+    explicit ArtFetcher(std::function<void()> onFetched) : m_onFetched(std::move(onFetched)) {}
+
+    // The bytes for an address fetched before; starts fetching a new https address.
+    std::optional<QByteArray> bytesFor(const QString& address) {
+        if (address == m_address) return m_bytes;
+        const QUrl url(address);
+        if (url.scheme() != QLatin1String("https") || !url.isValid()) return std::nullopt;
+        m_address = address;
+        m_bytes.reset();
+        if (m_reply) m_reply->abort();
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(20000);
+        QNetworkReply* reply = m_network.get(request);
+        m_reply = reply;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > kMaxArtBytes) reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
+            reply->deleteLater();
+            if (m_reply == reply) m_reply = nullptr;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (address != m_address || reply->error() != QNetworkReply::NoError || status != 200) return;
+            QByteArray body = reply->readAll();
+            if (body.size() > kMaxArtBytes) return;
+            m_bytes = std::move(body);
+            m_onFetched();
+        });
+        return std::nullopt;
+    }
+
+private:
+    QNetworkAccessManager m_network;
+    QString m_address;
+    std::optional<QByteArray> m_bytes;
+    QNetworkReply* m_reply = nullptr;
+    std::function<void()> m_onFetched;
+};
+
+QJsonObject payload(const mpris::PlayerState& s, ArtFetcher* art) {
     QJsonObject p;
     if (!s.title.isEmpty()) p["title"] = s.title;
     QString id = s.desktopEntry;
@@ -42,7 +93,9 @@ QJsonObject payload(const mpris::PlayerState& s) {
     add(5, s.canGoPrevious);
     add(24, s.canSeek);
     p["supportedCommands"] = cmds;
-    if (auto art = mpris::readLocalArt(s.artUrl, kMaxArtBytes)) p["artworkData"] = QString::fromLatin1(art->toBase64());
+    std::optional<QByteArray> bytes = mpris::readLocalArt(s.artUrl, kMaxArtBytes);
+    if (!bytes && art && !s.artUrl.isEmpty()) bytes = art->bytesFor(s.artUrl);
+    if (bytes) p["artworkData"] = QString::fromLatin1(bytes->toBase64());
     return p;
 }
 
@@ -72,12 +125,13 @@ public Q_SLOTS:
 private:
     void emitState() {
         const auto s = mpris::pick();
-        const QJsonObject line{{"payload", s ? payload(*s) : QJsonObject()}, {"diff", false}};
+        const QJsonObject line{{"payload", s ? payload(*s, &m_art) : QJsonObject()}, {"diff", false}};
         const QByteArray out = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
             QCoreApplication::exit(1); // the reader is gone
     }
     QTimer m_timer;
+    ArtFetcher m_art{[this] { m_timer.start(); }};
 };
 
 int send(int id) {
@@ -124,6 +178,11 @@ int main(int argc, char** argv) {
         return parseNumber(argv[2], micro) && micro >= 0 ? seek(micro) : 2;
     }
     if (verb == "stream") {
+        // The stream lives for its reader: when the application goes, so does the stream, even if
+        // no player changes anything that would make a write fail.
+        const pid_t parent = ::getppid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) return 0;
         int debounce = 80;
         for (int i = 2; i < argc; ++i) {
             qlonglong v;

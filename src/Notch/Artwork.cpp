@@ -8,7 +8,8 @@
 namespace vanto {
 
 Artwork::Artwork(QImage image, QImage fallback, double size, double radius, QWidget* parent)
-    : QWidget(parent), m_image(std::move(image)), m_fallback(std::move(fallback)), m_size(size), m_radius(radius) {
+    : QWidget(parent), m_image(std::move(image)), m_fallback(std::move(fallback)), m_size(size),
+      m_radius(radius) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
 }

@@ -51,15 +51,23 @@ std::string BannerView::title(const Moment& m, const TimerFacts& timer) {
         if (s.pluggedIn) return s.fullyCharged ? "Charged" : "Charging";
         return "On battery";
     }
-    case Moment::Kind::lowBattery: return "Battery low";
-    case Moment::Kind::output: return m.as<Moment::Output>()->device.name;
-    case Moment::Kind::meeting: return m.as<Moment::Meeting>()->event.title;
-    case Moment::Kind::track: return m.as<Moment::TrackChange>()->title;
-    case Moment::Kind::task: return m.as<Moment::Task>()->task.title;
-    case Moment::Kind::awakeEnded: return "Keep Awake is off";
-    case Moment::Kind::timerDone: return timer.lastLabel.empty() ? "Time\u2019s up" : timer.lastLabel;
+    case Moment::Kind::lowBattery:
+        return "Battery low";
+    case Moment::Kind::output:
+        return m.as<Moment::Output>()->device.name;
+    case Moment::Kind::meeting:
+        return m.as<Moment::Meeting>()->event.title;
+    case Moment::Kind::track:
+        return m.as<Moment::TrackChange>()->title;
+    case Moment::Kind::task:
+        return m.as<Moment::Task>()->task.title;
+    case Moment::Kind::awakeEnded:
+        return "Keep Awake is off";
+    case Moment::Kind::timerDone:
+        return timer.lastLabel.empty() ? "Time\u2019s up" : timer.lastLabel;
     case Moment::Kind::volume:
-    case Moment::Kind::brightness: return {};
+    case Moment::Kind::brightness:
+        return {};
     }
     return {};
 }
@@ -70,7 +78,8 @@ std::string BannerView::subtitle(const Moment& m, TimePoint now, const TimerFact
         const auto& s = m.as<Moment::Power>()->battery;
         std::string out = Format::percent(s.level);
         if (s.pluggedIn && s.minutesToFull) out += kDot + ("full in " + duration(*s.minutesToFull));
-        if (!s.pluggedIn && s.minutesToEmpty) out += kDot + ("about " + duration(*s.minutesToEmpty) + " left");
+        if (!s.pluggedIn && s.minutesToEmpty)
+            out += kDot + ("about " + duration(*s.minutesToEmpty) + " left");
         return out;
     }
     case Moment::Kind::lowBattery: {
@@ -80,19 +89,24 @@ std::string BannerView::subtitle(const Moment& m, TimePoint now, const TimerFact
         if (!s.lowPowerMode) out += std::string(kDot) + "plug in soon";
         return out;
     }
-    case Moment::Kind::output: return "Connected";
+    case Moment::Kind::output:
+        return "Connected";
     case Moment::Kind::meeting: {
         const auto& e = m.as<Moment::Meeting>()->event;
         return (e.start <= now ? "Started " : "Starts ") + Format::relative(now, e.start);
     }
-    case Moment::Kind::track: return m.as<Moment::TrackChange>()->artist;
-    case Moment::Kind::task: return "Due now" + std::string(kDot) + m.as<Moment::Task>()->task.listName;
-    case Moment::Kind::awakeEnded: return m.as<Moment::AwakeEnded>()->message;
+    case Moment::Kind::track:
+        return m.as<Moment::TrackChange>()->artist;
+    case Moment::Kind::task:
+        return "Due now" + std::string(kDot) + m.as<Moment::Task>()->task.listName;
+    case Moment::Kind::awakeEnded:
+        return m.as<Moment::AwakeEnded>()->message;
     case Moment::Kind::timerDone:
         if (!timer.lastLabel.empty()) return "Time\u2019s up";
         return "Your " + Format::clock(timer.lastDuration) + " timer is done";
     case Moment::Kind::volume:
-    case Moment::Kind::brightness: return {};
+    case Moment::Kind::brightness:
+        return {};
     }
     return {};
 }
@@ -100,23 +114,31 @@ std::string BannerView::subtitle(const Moment& m, TimePoint now, const TimerFact
 std::vector<BannerView::Action> BannerView::actions(const Moment& m) {
     switch (m.kind()) {
     case Moment::Kind::meeting:
-        if (m.as<Moment::Meeting>()->event.joinURL) return {{ActionKind::join, "Join", Color::systemGreen(), ""}};
+        if (m.as<Moment::Meeting>()->event.joinURL)
+            return {{ActionKind::join, "Join", Color::systemGreen(), ""}};
         return {};
-    case Moment::Kind::timerDone: return {{ActionKind::again, "Again", Color::systemOrange(), ""}};
+    case Moment::Kind::timerDone:
+        return {{ActionKind::again, "Again", Color::systemOrange(), ""}};
     case Moment::Kind::task:
         return {{ActionKind::snooze, "Snooze", Color::white(), "Remind me again in 10 minutes"},
                 {ActionKind::done, "Done", Color::systemGreen(), ""}};
-    default: return {};
+    default:
+        return {};
     }
 }
 
 std::optional<std::string> BannerView::iconSymbol(const Moment& m) {
     switch (m.kind()) {
-    case Moment::Kind::output: return OutputDevice::symbol(m.as<Moment::Output>()->device.kind);
-    case Moment::Kind::task: return "checklist";
-    case Moment::Kind::awakeEnded: return "moon.zzz.fill";
-    case Moment::Kind::timerDone: return "timer";
-    default: return std::nullopt;
+    case Moment::Kind::output:
+        return OutputDevice::symbol(m.as<Moment::Output>()->device.kind);
+    case Moment::Kind::task:
+        return "checklist";
+    case Moment::Kind::awakeEnded:
+        return "moon.zzz.fill";
+    case Moment::Kind::timerDone:
+        return "timer";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -147,16 +169,22 @@ static QWidget* iconFor(const Moment& m, NotchContext* ctx) {
         const auto& s = m.as<Moment::Power>()->battery;
         return new BatteryGlyph(s.level, s.pluggedIn, false);
     }
-    case Moment::Kind::lowBattery: return new BatteryGlyph(m.as<Moment::LowBattery>()->battery.level, false, true);
-    case Moment::Kind::meeting: return new ColorBar(Paint::qcolor(m.as<Moment::Meeting>()->event.color));
+    case Moment::Kind::lowBattery:
+        return new BatteryGlyph(m.as<Moment::LowBattery>()->battery.level, false, true);
+    case Moment::Kind::meeting:
+        return new ColorBar(Paint::qcolor(m.as<Moment::Meeting>()->event.color));
     case Moment::Kind::track:
         return new Artwork(ctx->values().media.artwork, ctx->values().media.appIcon, 26, 6);
-    case Moment::Kind::output: return new SymbolView(*BannerView::iconSymbol(m), 19);
+    case Moment::Kind::output:
+        return new SymbolView(*BannerView::iconSymbol(m), 19);
     case Moment::Kind::task:
         return new SymbolView("checklist", 17, Paint::qcolor(m.as<Moment::Task>()->task.color));
-    case Moment::Kind::awakeEnded: return new SymbolView("moon.zzz.fill", 17, Paint::qcolor(Color::systemIndigo()));
-    case Moment::Kind::timerDone: return new SymbolView("timer", 18, Paint::qcolor(Color::systemOrange()));
-    default: return new QWidget;
+    case Moment::Kind::awakeEnded:
+        return new SymbolView("moon.zzz.fill", 17, Paint::qcolor(Color::systemIndigo()));
+    case Moment::Kind::timerDone:
+        return new SymbolView("timer", 18, Paint::qcolor(Color::systemOrange()));
+    default:
+        return new QWidget;
     }
 }
 
@@ -194,7 +222,8 @@ void BannerView::rebuild() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     for (const Action& a : actions(m_moment)) {
-        auto* b = new PillButton(Paint::qstr(a.title), std::nullopt, a.tint, [this, kind = a.kind] { run(kind); });
+        auto* b =
+            new PillButton(Paint::qstr(a.title), std::nullopt, a.tint, [this, kind = a.kind] { run(kind); });
         if (!a.help.empty()) b->setToolTip(Paint::qstr(a.help));
         buttons->addWidget(b);
     }
@@ -205,17 +234,26 @@ void BannerView::rebuild() {
 void BannerView::run(ActionKind kind) {
     const auto& a = m_ctx->actions;
     switch (kind) {
-    case ActionKind::join: NotchContext::run(a.join, m_moment.as<Moment::Meeting>()->event); break;
-    case ActionKind::again: NotchContext::run(a.timerAgain); break;
-    case ActionKind::snooze: NotchContext::run(a.snooze, m_moment.as<Moment::Task>()->task, 10); break;
-    case ActionKind::done: NotchContext::run(a.complete, m_moment.as<Moment::Task>()->task); break;
+    case ActionKind::join:
+        NotchContext::run(a.join, m_moment.as<Moment::Meeting>()->event);
+        break;
+    case ActionKind::again:
+        NotchContext::run(a.timerAgain);
+        break;
+    case ActionKind::snooze:
+        NotchContext::run(a.snooze, m_moment.as<Moment::Task>()->task, 10);
+        break;
+    case ActionKind::done:
+        NotchContext::run(a.complete, m_moment.as<Moment::Task>()->task);
+        break;
     }
     // Every button ends the moment at once, whatever its own effect did.
     NotchContext::run(a.dismissMoment);
 }
 
 void BannerView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) NotchContext::run(m_ctx->actions.openHome);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        NotchContext::run(m_ctx->actions.openHome);
 }
 
 } // namespace vanto

@@ -9,7 +9,9 @@
 namespace vanto {
 
 // A level that is not a number draws as an empty battery.
-static double finite(double level) { return std::isfinite(level) ? level : (std::isinf(level) && level > 0 ? 1 : 0); }
+static double finite(double level) {
+    return std::isfinite(level) ? level : (std::isinf(level) && level > 0 ? 1 : 0);
+}
 
 QColor BatteryGlyph::fillColor(double level, bool charging, bool low) {
     if (low) return Paint::qcolor(Color::systemRed());

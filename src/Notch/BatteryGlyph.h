@@ -13,7 +13,10 @@ public:
     BatteryGlyph(double level, bool charging, bool low, QWidget* parent = nullptr);
     void set(double level, bool charging, bool low);
     // Draws smaller or larger about the centre; the layout keeps the natural size.
-    void setScale(double s) { m_scale = s; update(); }
+    void setScale(double s) {
+        m_scale = s;
+        update();
+    }
 
     QSize sizeHint() const override { return {28, 12}; }
 

@@ -12,7 +12,10 @@ class Framed : public QWidget {
 public:
     Framed(QWidget* child, QSize childSize, QMargins padding, QSize frame, QWidget* parent = nullptr);
     // The child fills the width between its paddings instead of keeping its own width.
-    void setFillWidth(bool on) { m_fillWidth = on; place(); }
+    void setFillWidth(bool on) {
+        m_fillWidth = on;
+        place();
+    }
     QWidget* child() const { return m_child; }
 
 protected:

@@ -48,6 +48,8 @@ void HUDBesideNotch::setMoment(const Moment& moment) {
     setAccessibleName(QString::fromStdString(accessibleLabel(moment)));
 }
 
-void HUDBesideNotch::resizeEvent(QResizeEvent*) { m_row->setGeometry(0, 0, width(), m_row->minimumHeight()); }
+void HUDBesideNotch::resizeEvent(QResizeEvent*) {
+    m_row->setGeometry(0, 0, width(), m_row->minimumHeight());
+}
 
 } // namespace vanto

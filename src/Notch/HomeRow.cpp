@@ -7,11 +7,14 @@ namespace vanto::HomeRow {
 double widthFrom(const std::vector<double>& widths, std::size_t from) {
     if (from >= widths.size()) return 0;
     double w = 0;
-    for (std::size_t i = from; i < widths.size(); ++i) w += widths[i];
+    for (std::size_t i = from; i < widths.size(); ++i)
+        w += widths[i];
     return w + spacing * double(widths.size() - from - 1);
 }
 
-bool overflows(double contentWidth, double pageWidth) { return contentWidth > pageWidth + 1; }
+bool overflows(double contentWidth, double pageWidth) {
+    return contentWidth > pageWidth + 1;
+}
 
 std::size_t position(const std::vector<HomeWidget>& row, std::optional<HomeWidget> first) {
     if (!first) return 0;
@@ -32,8 +35,8 @@ Arrows arrows(const std::vector<double>& widths, std::size_t first, double pageW
     return a;
 }
 
-std::optional<std::vector<HomeWidget>> reorder(const std::vector<HomeWidget>& row, std::optional<HomeWidget> dragged,
-                                               HomeWidget target) {
+std::optional<std::vector<HomeWidget>> reorder(const std::vector<HomeWidget>& row,
+                                               std::optional<HomeWidget> dragged, HomeWidget target) {
     if (!dragged || *dragged == target) return std::nullopt;
     auto from = std::find(row.begin(), row.end(), *dragged);
     auto to = std::find(row.begin(), row.end(), target);
@@ -53,7 +56,9 @@ std::vector<HomeWidget> hide(const std::vector<HomeWidget>& row, HomeWidget widg
     return out;
 }
 
-std::string payload(HomeWidget widget) { return "vanto-widget:" + std::string(rawValue(widget)); }
+std::string payload(HomeWidget widget) {
+    return "vanto-widget:" + std::string(rawValue(widget));
+}
 
 std::string gripHelp(HomeWidget widget) {
     return "Drag to move " + std::string(title(widget)) + ". Right-click to change its size.";

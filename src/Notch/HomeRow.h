@@ -39,8 +39,8 @@ Arrows arrows(const std::vector<double>& widths, std::size_t first, double pageW
 
 // The row after the dragged card entered the target card: the dragged card moves to the target's
 // place. None when nothing changes (no drag, the card itself, or either card not listed).
-std::optional<std::vector<HomeWidget>> reorder(const std::vector<HomeWidget>& row, std::optional<HomeWidget> dragged,
-                                               HomeWidget target);
+std::optional<std::vector<HomeWidget>> reorder(const std::vector<HomeWidget>& row,
+                                               std::optional<HomeWidget> dragged, HomeWidget target);
 // The row without any occurrence of the card.
 std::vector<HomeWidget> hide(const std::vector<HomeWidget>& row, HomeWidget widget);
 

@@ -6,8 +6,8 @@
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QMimeData>
-#include <QPropertyAnimation>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -51,8 +51,12 @@ void Grip::setHover(bool on) {
     m_anim.start();
 }
 
-void Grip::enterEvent(QEnterEvent*) { setHover(true); }
-void Grip::leaveEvent(QEvent*) { setHover(false); }
+void Grip::enterEvent(QEnterEvent*) {
+    setHover(true);
+}
+void Grip::leaveEvent(QEvent*) {
+    setHover(false);
+}
 
 void Grip::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -123,7 +127,9 @@ WidgetMenu::WidgetMenu(HomeWidget widget, Prefs& prefs, NotchContext* ctx, QWidg
 
 // Reordering ----------------------------------------------------------------------------------------
 
-bool WidgetDrop::validateDrop() const { return model.draggingWidget().has_value(); }
+bool WidgetDrop::validateDrop() const {
+    return model.draggingWidget().has_value();
+}
 
 void WidgetDrop::dropEntered() const {
     if (auto next = HomeRow::reorder(prefs.widgets(), model.draggingWidget(), target)) prefs.widgets = *next;
@@ -223,7 +229,8 @@ HomeView::HomeView(NotchModel& model, NotchContext* ctx, QWidget* parent)
     auto* title = new LineText(QStringLiteral("Home is empty"), Fonts::text(13, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     v->addWidget(title, 0, Qt::AlignHCenter);
-    v->addWidget(new PillButton(QStringLiteral("Choose widgets"), std::string("square.grid.2x2"), Color::white(),
+    v->addWidget(new PillButton(QStringLiteral("Choose widgets"), std::string("square.grid.2x2"),
+                                Color::white(),
                                 [ctx] { NotchContext::run(ctx->actions.showSettings, std::string("home")); }),
                  0, Qt::AlignHCenter);
     v->addStretch(1);
@@ -234,11 +241,13 @@ HomeView::HomeView(NotchModel& model, NotchContext* ctx, QWidget* parent)
     m_leftArrow = new HomeArrow(true, this);
     m_rightArrow = new HomeArrow(false, this);
     connect(m_leftArrow, &QAbstractButton::clicked, this, [this] {
-        const auto a = HomeRow::arrows(m_widths, HomeRow::position(m_prefs.widgets(), m_first), pageWidth(), m_overflow);
+        const auto a =
+            HomeRow::arrows(m_widths, HomeRow::position(m_prefs.widgets(), m_first), pageWidth(), m_overflow);
         if (a.leading) setFirst(m_prefs.widgets()[*a.leading]);
     });
     connect(m_rightArrow, &QAbstractButton::clicked, this, [this] {
-        const auto a = HomeRow::arrows(m_widths, HomeRow::position(m_prefs.widgets(), m_first), pageWidth(), m_overflow);
+        const auto a =
+            HomeRow::arrows(m_widths, HomeRow::position(m_prefs.widgets(), m_first), pageWidth(), m_overflow);
         if (a.trailing) setFirst(m_prefs.widgets()[*a.trailing]);
     });
 
@@ -256,9 +265,13 @@ HomeView::HomeView(NotchModel& model, NotchContext* ctx, QWidget* parent)
 
 HomeView::~HomeView() = default;
 
-bool HomeView::snapshot() const { return Snapshot::isSet(this); }
+bool HomeView::snapshot() const {
+    return Snapshot::isSet(this);
+}
 
-double HomeView::pageWidth() const { return std::max(0, width() - 2 * pageMargin); }
+double HomeView::pageWidth() const {
+    return std::max(0, width() - 2 * pageMargin);
+}
 
 double HomeView::cardWidth(HomeWidget w) const {
     // A row of one card is that card's width; the environment's row width knows the AI columns.
@@ -266,7 +279,9 @@ double HomeView::cardWidth(HomeWidget w) const {
     return rowWidth ? rowWidth({w}) : HomeLayout::cardWidth(w, m_prefs, 0);
 }
 
-double HomeView::maxOffset() const { return std::max(0.0, m_content - pageWidth()); }
+double HomeView::maxOffset() const {
+    return std::max(0.0, m_content - pageWidth());
+}
 
 QWidget* HomeView::widget(HomeWidget, NotchContext*, NotchModel&) {
     // The cards come with their services; until then each entry holds its place as an empty tile.
@@ -275,13 +290,15 @@ QWidget* HomeView::widget(HomeWidget, NotchContext*, NotchModel&) {
 
 std::vector<QWidget*> HomeView::cards() const {
     std::vector<QWidget*> out;
-    for (const Key& k : m_order) out.push_back(m_slots.at(k)->card);
+    for (const Key& k : m_order)
+        out.push_back(m_slots.at(k)->card);
     return out;
 }
 
 std::vector<Grip*> HomeView::grips() const {
     std::vector<Grip*> out;
-    for (const Key& k : m_order) out.push_back(m_slots.at(k)->grip);
+    for (const Key& k : m_order)
+        out.push_back(m_slots.at(k)->grip);
     return out;
 }
 
@@ -290,7 +307,8 @@ void HomeView::relayout(bool animated) {
     const auto& row = m_prefs.widgets();
     std::vector<Key> order;
     std::map<HomeWidget, int> seen;
-    for (HomeWidget w : row) order.push_back({w, seen[w]++});
+    for (HomeWidget w : row)
+        order.push_back({w, seen[w]++});
 
     // Cards no longer listed go; new ones appear in place.
     for (auto it = m_slots.begin(); it != m_slots.end();) {
@@ -404,7 +422,8 @@ void HomeView::place() {
     m_viewport->setGeometry(pageMargin, 0, page, std::max(height(), int(HomeRow::cardHeight)));
     m_fade->setGeometry(m_viewport->geometry());
     const int rowH = int(HomeRow::cardHeight);
-    m_row->setGeometry(-int(std::round(m_offset.value())), 0, std::max(int(std::ceil(m_content)), page), rowH);
+    m_row->setGeometry(-int(std::round(m_offset.value())), 0, std::max(int(std::ceil(m_content)), page),
+                       rowH);
     for (const Key& k : m_order) {
         Slot& s = *m_slots.at(k);
         const int w = int(std::round(s.w.value()));
@@ -425,7 +444,8 @@ void HomeView::setFirst(std::optional<HomeWidget> w, bool animated) {
     m_first = w;
     const std::size_t i = HomeRow::position(m_prefs.widgets(), w);
     double x = 0;
-    for (std::size_t j = 0; j < i && j < m_widths.size(); ++j) x += m_widths[j] + HomeRow::spacing;
+    for (std::size_t j = 0; j < i && j < m_widths.size(); ++j)
+        x += m_widths[j] + HomeRow::spacing;
     // The scroll stops at its end even when the card's edge cannot reach the leading edge; the
     // assigned card stays the one named, so the arrows keep paging from it.
     m_offset.setCurve({0.35, 0.9, 0});
@@ -497,7 +517,9 @@ void HomeView::dragMoveEvent(QDragMoveEvent* e) {
     e->accept();
 }
 
-void HomeView::dragLeaveEvent(QDragLeaveEvent*) { m_entered.reset(); }
+void HomeView::dragLeaveEvent(QDragLeaveEvent*) {
+    m_entered.reset();
+}
 
 void HomeView::dropEvent(QDropEvent* e) {
     const auto card = cardAt(e->position().toPoint());

@@ -7,7 +7,8 @@
 
 namespace vanto {
 
-IconButton::IconButton(std::string symbol, double size, QString help, std::function<void()> action, QWidget* parent)
+IconButton::IconButton(std::string symbol, double size, QString help, std::function<void()> action,
+                       QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_size(size) {
     setToolTip(help);
     setAccessibleName(help);

@@ -11,7 +11,8 @@ namespace vanto {
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    IconButton(std::string symbol, double size, QString help, std::function<void()> action, QWidget* parent = nullptr);
+    IconButton(std::string symbol, double size, QString help, std::function<void()> action,
+               QWidget* parent = nullptr);
     QSize sizeHint() const override;
     bool hovered() const { return m_hover; }
 

@@ -42,7 +42,8 @@ void LevelBar::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
     p.fillPath(Paint::capsule(r), Paint::white(0.22));
-    if (m_shown > 0) p.fillPath(Paint::capsule(QRectF(r.left(), r.top(), r.width() * m_shown, r.height())), Qt::white);
+    if (m_shown > 0)
+        p.fillPath(Paint::capsule(QRectF(r.left(), r.top(), r.width() * m_shown, r.height())), Qt::white);
 }
 
 } // namespace vanto

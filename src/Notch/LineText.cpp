@@ -33,7 +33,9 @@ QSize LineText::sizeHint() const {
     return {int(std::ceil(Paint::textWidth(m_font, m_text, m_mono))), int(std::ceil(fm.height()))};
 }
 
-QSize LineText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize LineText::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
 
 void LineText::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -55,8 +57,10 @@ void LineText::paintEvent(QPaintEvent*) {
     }
     QFontMetricsF fm(font);
     double x = 0;
-    if (m_align & Qt::AlignRight) x = width() - needed;
-    else if (m_align & Qt::AlignHCenter) x = (width() - needed) / 2;
+    if (m_align & Qt::AlignRight)
+        x = width() - needed;
+    else if (m_align & Qt::AlignHCenter)
+        x = (width() - needed) / 2;
     const double baseline = (height() - fm.height()) / 2 + fm.ascent();
     Paint::drawText(p, font, shown, QPointF(x, baseline), m_mono);
 }

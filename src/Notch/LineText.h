@@ -16,9 +16,15 @@ public:
     void setText(QString text);
     const QString& text() const { return m_text; }
     void setColor(std::optional<QColor> color);
-    void setMonospacedDigits(bool on) { m_mono = on; updateGeometry(); }
+    void setMonospacedDigits(bool on) {
+        m_mono = on;
+        updateGeometry();
+    }
     void setMinimumScale(double s) { m_minScale = s; }
-    void setAlignment(Qt::Alignment a) { m_align = a; update(); }
+    void setAlignment(Qt::Alignment a) {
+        m_align = a;
+        update();
+    }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

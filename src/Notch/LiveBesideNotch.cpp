@@ -16,7 +16,9 @@
 namespace vanto {
 
 namespace {
-QSize frameOf(double side, Size notch) { return {int(std::round(side)), int(std::round(notch.height))}; }
+QSize frameOf(double side, Size notch) {
+    return {int(std::round(side)), int(std::round(notch.height))};
+}
 
 // A one-line 12 pt semibold text with equal-width digits that fills its side and shrinks to 70 %.
 LineText* sideText(QColor color) {
@@ -27,7 +29,9 @@ LineText* sideText(QColor color) {
     return t;
 }
 
-Framed* centred(QWidget* child, QSize childSize, QSize frame) { return new Framed(child, childSize, {}, frame); }
+Framed* centred(QWidget* child, QSize childSize, QSize frame) {
+    return new Framed(child, childSize, {}, frame);
+}
 
 Framed* fillCentred(QWidget* child, int height, QSize frame) {
     auto* f = new Framed(child, QSize(frame.width(), height), {}, frame);
@@ -38,12 +42,14 @@ Framed* fillCentred(QWidget* child, int height, QSize frame) {
 
 // Media ---------------------------------------------------------------------------------------------
 
-MediaLive::MediaLive(Size notch, double side, NotchContext* ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+MediaLive::MediaLive(Size notch, double side, NotchContext* ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx) {
     const QSize frame = frameOf(side, notch);
     const double art = notch.height - 12;
     m_art = new Artwork(ctx->values().media.artwork, ctx->values().media.appIcon, art, 5);
     m_bars = new MusicBars(ctx->values().media.isPlaying, Paint::qcolor(ctx->values().media.tint));
-    auto* left = new Framed(m_art, QSize(int(std::ceil(art)), int(std::ceil(art))), QMargins(6, 0, 0, 0), frame);
+    auto* left =
+        new Framed(m_art, QSize(int(std::ceil(art)), int(std::ceil(art))), QMargins(6, 0, 0, 0), frame);
     auto* right = new Framed(m_bars, QSize(16, 12), QMargins(0, 0, 6, 0), frame);
     new BesideNotch(left, right, notch, side, this);
 }
@@ -61,7 +67,8 @@ std::string TimerLive::text(double remaining) {
     return Format::clock(s);
 }
 
-TimerLive::TimerLive(Size notch, double side, NotchContext* ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+TimerLive::TimerLive(Size notch, double side, NotchContext* ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx) {
     const QSize frame = frameOf(side, notch);
     m_ring = new ProgressRing(0, Paint::qcolor(Color::systemOrange()), 2.5);
     m_text = sideText(Qt::white);
@@ -83,12 +90,14 @@ std::string AwakeLive::text(NotchContext::TimePoint end, NotchContext::TimePoint
     return Format::hoursMinutes(std::max(0.0, s));
 }
 
-std::string AwakeLive::accessibleLabel(std::optional<NotchContext::TimePoint> end, NotchContext::TimePoint now) {
+std::string AwakeLive::accessibleLabel(std::optional<NotchContext::TimePoint> end,
+                                       NotchContext::TimePoint now) {
     if (!end) return "Keeping your Mac awake";
     return "Keeping your Mac awake for " + text(*end, now);
 }
 
-AwakeLive::AwakeLive(Size notch, double side, NotchContext* ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+AwakeLive::AwakeLive(Size notch, double side, NotchContext* ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx) {
     const QSize frame = frameOf(side, notch);
     m_symbol = new SymbolView("cup.and.saucer.fill", 12, QColor(Qt::white));
     m_infinity = new SymbolView("infinity", 12);
@@ -120,11 +129,16 @@ void AwakeLive::refresh() {
 
 double LiveBesideNotch::side(Live live, double notchHeight) {
     switch (live) {
-    case Live::media: return notchHeight + 8;
-    case Live::timer: return 58;
-    case Live::charging: return 50;
-    case Live::awake: return 54;
-    case Live::none: return 0;
+    case Live::media:
+        return notchHeight + 8;
+    case Live::timer:
+        return 58;
+    case Live::charging:
+        return 50;
+    case Live::awake:
+        return 54;
+    case Live::none:
+        return 0;
     }
     return 0;
 }
@@ -148,9 +162,15 @@ void LiveBesideNotch::build() {
     m_percent = nullptr;
     const double s = side(m_live, m_notch.height);
     switch (m_live) {
-    case Live::media: m_body = new MediaLive(m_notch, s, m_ctx); break;
-    case Live::timer: m_body = new TimerLive(m_notch, s, m_ctx); break;
-    case Live::awake: m_body = new AwakeLive(m_notch, s, m_ctx); break;
+    case Live::media:
+        m_body = new MediaLive(m_notch, s, m_ctx);
+        break;
+    case Live::timer:
+        m_body = new TimerLive(m_notch, s, m_ctx);
+        break;
+    case Live::awake:
+        m_body = new AwakeLive(m_notch, s, m_ctx);
+        break;
     case Live::charging: {
         const QSize frame = frameOf(s, m_notch);
         auto* bolt = new SymbolView("bolt.fill", 12, Paint::qcolor(Color::systemGreen()));
@@ -160,7 +180,9 @@ void LiveBesideNotch::build() {
         m_body = body;
         break;
     }
-    case Live::none: m_body = new QWidget; break;
+    case Live::none:
+        m_body = new QWidget;
+        break;
     }
     m_body->setParent(this);
     m_body->show();

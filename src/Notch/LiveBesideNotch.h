@@ -53,7 +53,8 @@ public:
     AwakeLive(Size notch, double side, NotchContext* ctx, QWidget* parent = nullptr);
     void refresh();
     static std::string text(NotchContext::TimePoint end, NotchContext::TimePoint now);
-    static std::string accessibleLabel(std::optional<NotchContext::TimePoint> end, NotchContext::TimePoint now);
+    static std::string accessibleLabel(std::optional<NotchContext::TimePoint> end,
+                                       NotchContext::TimePoint now);
 
 private:
     NotchContext* m_ctx;

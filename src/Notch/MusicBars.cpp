@@ -16,7 +16,9 @@ std::function<double()>& timeSource() {
 constexpr double kReferenceDate = 978307200; // 2001-01-01 00:00:00 UTC in Unix seconds
 } // namespace
 
-void MusicBars::setTimeSource(std::function<double()> source) { timeSource() = std::move(source); }
+void MusicBars::setTimeSource(std::function<double()> source) {
+    timeSource() = std::move(source);
+}
 
 double MusicBars::now() {
     if (timeSource()) return timeSource()();
@@ -36,7 +38,8 @@ std::array<double, 4> MusicBars::bars(std::optional<double> t) {
     return {height(*t, 0), height(*t, 1), height(*t, 2), height(*t, 3)};
 }
 
-MusicBars::MusicBars(bool playing, QColor color, QWidget* parent) : QWidget(parent), m_playing(playing), m_color(color) {
+MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
+    : QWidget(parent), m_playing(playing), m_color(color) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QString()); // decorative
     m_timer.setInterval(140);
@@ -62,16 +65,23 @@ void MusicBars::set(bool playing, QColor color) {
     update();
 }
 
-void MusicBars::showEvent(QShowEvent*) { updateTimer(); }
-void MusicBars::hideEvent(QHideEvent*) { updateTimer(); }
+void MusicBars::showEvent(QShowEvent*) {
+    updateTimer();
+}
+void MusicBars::hideEvent(QHideEvent*) {
+    updateTimer();
+}
 
 void MusicBars::updateTimer() {
-    if (m_playing && isVisible()) m_timer.start();
-    else m_timer.stop();
+    if (m_playing && isVisible())
+        m_timer.start();
+    else
+        m_timer.stop();
 }
 
 void MusicBars::tick() {
-    for (int i = 0; i < 4; ++i) m_from[i] = m_from[i] + (m_to[i] - m_from[i]) * m_progress;
+    for (int i = 0; i < 4; ++i)
+        m_from[i] = m_from[i] + (m_to[i] - m_from[i]) * m_progress;
     m_to = bars(m_playing ? std::optional(now()) : std::nullopt);
     m_progress = 0;
     m_anim.stop();

@@ -85,8 +85,7 @@ public:
     TimePoint now() const { return clock(); }
 
     // Runs an action when it is set; views call every service through here.
-    template <class F, class... A>
-    static void run(const F& f, A&&... a) {
+    template <class F, class... A> static void run(const F& f, A&&... a) {
         if (f) f(std::forward<A>(a)...);
     }
 

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "Notch/NotchRootView.h"
+#include "Platform/Linux/ActiveWindowX11.h"
 #include "Platform/Linux/X11.h"
 
 namespace vanto {
@@ -35,6 +36,7 @@ NotchPanel::NotchPanel(NotchModel& model)
     setGeometry(0, 0, 10, 10);
     create();
     setIgnoresMouseEvents(true);
+    connect(&ActiveWindowX11::instance(), &ActiveWindowX11::changed, this, [this] { applyVisibility(); });
 }
 
 NotchPanel::~NotchPanel() = default;
@@ -56,7 +58,26 @@ void NotchPanel::setFrame(const Rect& frame) {
         }
     // A hidden window hears of its new size only when shown; the content follows at once.
     m_root->setGeometry(0, 0, r.width(), r.height());
+    applyVisibility();
     if (isVisible()) repaint();
+}
+
+void NotchPanel::setCollectionBehavior(unsigned flags) {
+    m_behavior = flags;
+    applyVisibility();
+}
+
+void NotchPanel::applyVisibility() {
+    constexpr unsigned kFullScreenAuxiliary = 0x100;
+    const bool overFullScreen = !(m_behavior & kFullScreenAuxiliary) &&
+                                ActiveWindowX11::instance().activeFullScreen().intersects(geometry());
+    const bool shown = m_ordered && !overFullScreen;
+    if (shown && !isVisible()) {
+        show();
+        raise();
+    } else if (!shown && isVisible()) {
+        hide();
+    }
 }
 
 Rect NotchPanel::frame() const { return ScreenSpace::fromQt(geometry()); }
@@ -85,13 +106,20 @@ void NotchPanel::resignKey() {
 }
 
 void NotchPanel::orderFront() {
-    show();
-    raise();
+    m_ordered = true;
+    applyVisibility();
+    if (isVisible()) raise();
 }
 
-void NotchPanel::orderOut() { hide(); }
+void NotchPanel::orderOut() {
+    m_ordered = false;
+    hide();
+}
 
-void NotchPanel::close() { QWidget::close(); }
+void NotchPanel::close() {
+    m_ordered = false;
+    QWidget::close();
+}
 
 void NotchPanel::resizeEvent(QResizeEvent*) { m_root->setGeometry(rect()); }
 

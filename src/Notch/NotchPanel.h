@@ -31,7 +31,7 @@ public:
     void orderFront() override;
     void orderOut() override;
     void close() override;
-    void setCollectionBehavior(unsigned flags) override { m_behavior = flags; }
+    void setCollectionBehavior(unsigned flags) override;
     unsigned collectionBehavior() const override { return m_behavior; }
 
     NotchRootView* rootView() const { return m_root; }
@@ -41,7 +41,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shown while ordered front, except over a full-screen window unless the flags keep it there.
+    void applyVisibility();
+
     NotchRootView* m_root = nullptr;
+    bool m_ordered = false;
     bool m_ignoresMouse = true;
     bool m_allowsKey = false;
     unsigned m_behavior = 0;

@@ -25,11 +25,16 @@ struct Fade {
 };
 Fade insertion(NotchMode::Kind k) {
     switch (k) {
-    case NotchMode::Kind::live: return {80, 200};
-    case NotchMode::Kind::hud: return {50, 150};
-    case NotchMode::Kind::banner: return {100, 200};
-    case NotchMode::Kind::open: return {80, 220};
-    case NotchMode::Kind::closed: return {0, 0};
+    case NotchMode::Kind::live:
+        return {80, 200};
+    case NotchMode::Kind::hud:
+        return {50, 150};
+    case NotchMode::Kind::banner:
+        return {100, 200};
+    case NotchMode::Kind::open:
+        return {80, 220};
+    case NotchMode::Kind::closed:
+        return {0, 0};
     }
     return {0, 0};
 }
@@ -58,13 +63,13 @@ void boxBlur(QImage& img, int radius) {
     auto pass = [&](bool horizontal) {
         const int n = horizontal ? w : h, m = horizontal ? h : w;
         for (int j = 0; j < m; ++j) {
-            auto at = [&](int i) -> uchar& {
-                return horizontal ? img.scanLine(j)[i] : img.scanLine(i)[j];
-            };
-            for (int i = 0; i < n; ++i) line[i] = at(i);
+            auto at = [&](int i) -> uchar& { return horizontal ? img.scanLine(j)[i] : img.scanLine(i)[j]; };
+            for (int i = 0; i < n; ++i)
+                line[i] = at(i);
             int sum = 0;
             const int span = 2 * radius + 1;
-            for (int i = -radius; i <= radius; ++i) sum += line[std::clamp(i, 0, n - 1)];
+            for (int i = -radius; i <= radius; ++i)
+                sum += line[std::clamp(i, 0, n - 1)];
             for (int i = 0; i < n; ++i) {
                 at(i) = uchar(sum / span);
                 sum += line[std::min(i + radius + 1, n - 1)] - line[std::max(i - radius, 0)];
@@ -80,22 +85,28 @@ void boxBlur(QImage& img, int radius) {
 
 NotchRootView::Shadow NotchRootView::shadow(NotchMode::Kind kind) {
     switch (kind) {
-    case NotchMode::Kind::closed: return {0, 6, 2};
-    case NotchMode::Kind::open: return {0.5, 16, 6};
-    default: return {0.3, 6, 2};
+    case NotchMode::Kind::closed:
+        return {0, 6, 2};
+    case NotchMode::Kind::open:
+        return {0.5, 16, 6};
+    default:
+        return {0.3, 6, 2};
     }
 }
 
-NotchRootView::NotchRootView(NotchModel& model, QWidget* parent) : NotchRootView(model, &NotchContext::shared(), parent) {}
+NotchRootView::NotchRootView(NotchModel& model, QWidget* parent)
+    : NotchRootView(model, &NotchContext::shared(), parent) {}
 
 NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* parent)
     : QWidget(parent), m_model(model), m_ctx(ctx) {
     setAttribute(Qt::WA_TranslucentBackground);
     // The dark scheme with white as the default foreground.
     QPalette pal = palette();
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, Qt::white);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, Qt::white);
     setPalette(pal);
-    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom}) m_ticker.add(s);
+    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom})
+        m_ticker.add(s);
     m_ticker.onFrame = [this] {
         placeLayers();
         update();
@@ -107,6 +118,7 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
     m_ear.setTarget(model.earRadius(), true);
     m_bottom.setTarget(model.bottomRadius(), true);
     m_kind = model.mode().kind;
+    m_notch = model.geometry().notch.size();
     if (m_kind != NotchMode::Kind::closed) {
         m_current.mode = model.mode();
         m_current.host = new ContentHost(this);
@@ -119,7 +131,18 @@ NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* pare
         sizeChanged();
         showPending();
     });
-    m_subscriptions += model.geometry.changes([this](const NotchGeometry&) { sizeChanged(); });
+    m_subscriptions += model.geometry.changes([this](const NotchGeometry& g) {
+        // The side views are laid out around the notch; a different notch rebuilds them.
+        if (g.notch.size() != m_notch && m_current.host) {
+            delete m_current.host;
+            m_current = {};
+            m_notch = g.notch.size();
+            modeChanged(m_model.mode());
+            return;
+        }
+        m_notch = g.notch.size();
+        sizeChanged();
+    });
     placeLayers();
 }
 
@@ -128,15 +151,20 @@ NotchRootView::~NotchRootView() = default;
 void NotchRootView::setReduceMotion(bool on) {
     m_reduceMotion = on;
     const Spring::Curve c = on ? Spring::Curve{0.4, 0.82, 0.16} : Spring::Curve{0.4, 0.82, 0};
-    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom}) s->setCurve(c);
+    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom})
+        s->setCurve(c);
 }
 
-bool NotchRootView::still() const { return Snapshot::isSet(this); }
+bool NotchRootView::still() const {
+    return Snapshot::isSet(this);
+}
 
 void NotchRootView::settle() {
     showPending();
-    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom}) s->setTarget(s->target(), true);
-    for (Layer& l : m_leaving) delete l.host;
+    for (Spring* s : {&m_width, &m_height, &m_ear, &m_bottom})
+        s->setTarget(s->target(), true);
+    for (Layer& l : m_leaving)
+        delete l.host;
     m_leaving.clear();
     if (m_current.animation) {
         m_current.animation->stop();
@@ -160,17 +188,24 @@ QRectF NotchRootView::surfaceRect() const {
     return c.adjusted(-e, 0, e, 0);
 }
 
-QWidget* NotchRootView::content() const { return m_current.content; }
+QWidget* NotchRootView::content() const {
+    return m_current.content;
+}
 
 QWidget* NotchRootView::makeContent(const NotchMode& mode, QWidget* host) {
     const NotchGeometry& g = m_model.geometry();
     const Size notch = g.notch.size();
     switch (mode.kind) {
-    case NotchMode::Kind::hud: return new HUDBesideNotch(*mode.moment, notch, host);
-    case NotchMode::Kind::banner: return new BannerView(*mode.moment, notch.height, m_ctx, host);
-    case NotchMode::Kind::live: return new LiveBesideNotch(mode.live, notch, m_ctx, host);
-    case NotchMode::Kind::open: return new OpenView(m_model, m_ctx, host);
-    case NotchMode::Kind::closed: return new QWidget(host);
+    case NotchMode::Kind::hud:
+        return new HUDBesideNotch(*mode.moment, notch, host);
+    case NotchMode::Kind::banner:
+        return new BannerView(*mode.moment, notch.height, m_ctx, host);
+    case NotchMode::Kind::live:
+        return new LiveBesideNotch(mode.live, notch, m_ctx, host);
+    case NotchMode::Kind::open:
+        return new OpenView(m_model, m_ctx, host);
+    case NotchMode::Kind::closed:
+        return new QWidget(host);
     }
     return new QWidget(host);
 }
@@ -178,10 +213,17 @@ QWidget* NotchRootView::makeContent(const NotchMode& mode, QWidget* host) {
 bool NotchRootView::updateInPlace(Layer& layer, const NotchMode& mode) {
     if (!layer.host || layer.mode.kind != mode.kind) return false;
     switch (mode.kind) {
-    case NotchMode::Kind::hud: static_cast<HUDBesideNotch*>(layer.content)->setMoment(*mode.moment); break;
-    case NotchMode::Kind::banner: static_cast<BannerView*>(layer.content)->setMoment(*mode.moment); break;
-    case NotchMode::Kind::live: static_cast<LiveBesideNotch*>(layer.content)->setLive(mode.live); break;
-    default: break;
+    case NotchMode::Kind::hud:
+        static_cast<HUDBesideNotch*>(layer.content)->setMoment(*mode.moment);
+        break;
+    case NotchMode::Kind::banner:
+        static_cast<BannerView*>(layer.content)->setMoment(*mode.moment);
+        break;
+    case NotchMode::Kind::live:
+        static_cast<LiveBesideNotch*>(layer.content)->setLive(mode.live);
+        break;
+    default:
+        break;
     }
     layer.mode = mode;
     return true;
@@ -205,7 +247,8 @@ void NotchRootView::modeChanged(const NotchMode& mode) {
         // The model publishes the new shape size right after the mode; the content is shown once
         // it has its final frame, so it never lays out at the old size.
         m_pendingShow = true;
-        QMetaObject::invokeMethod(this, [this] { showPending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showPending(); }, Qt::QueuedConnection);
     }
     sizeChanged();
 }
@@ -297,7 +340,8 @@ void NotchRootView::placeLayers() {
     const QRect frame(int(std::round((width() - target.width) / 2)), 0, int(std::round(target.width)),
                       int(std::round(target.height)));
     // Leaving contents keep the frame they had; all follow the outline as it animates.
-    for (const Layer& l : m_leaving) static_cast<ContentHost*>(l.host)->clip(outline, m_bottom.value());
+    for (const Layer& l : m_leaving)
+        static_cast<ContentHost*>(l.host)->clip(outline, m_bottom.value());
     if (auto* host = static_cast<ContentHost*>(m_current.host)) {
         if (host->geometry() != frame) host->layOut(frame);
         host->clip(outline, m_bottom.value());
@@ -305,19 +349,26 @@ void NotchRootView::placeLayers() {
     }
 }
 
-void NotchRootView::resizeEvent(QResizeEvent*) { placeLayers(); }
+void NotchRootView::resizeEvent(QResizeEvent*) {
+    placeLayers();
+}
 
 const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
                                          double dpr) {
     const double blur = shadow.blur;
     const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
-                            .arg(qRound(size.width())).arg(qRound(size.height()))
-                            .arg(ear, 0, 'f', 1).arg(bottom, 0, 'f', 1).arg(blur).arg(dpr).arg(shadow.opacity);
+                            .arg(qRound(size.width()))
+                            .arg(qRound(size.height()))
+                            .arg(ear, 0, 'f', 1)
+                            .arg(bottom, 0, 'f', 1)
+                            .arg(blur)
+                            .arg(dpr)
+                            .arg(shadow.opacity);
     if (key == m_shadowKey) return m_shadow;
     // Made at the device's pixel ratio, so it is drawn one to one and stays smooth.
     const int margin = int(std::ceil(blur * 1.5));
-    QImage img(int(std::ceil((size.width() + 2 * margin) * dpr)), int(std::ceil((size.height() + 2 * margin) * dpr)),
-               QImage::Format_Alpha8);
+    QImage img(int(std::ceil((size.width() + 2 * margin) * dpr)),
+               int(std::ceil((size.height() + 2 * margin) * dpr)), QImage::Format_Alpha8);
     img.fill(0);
     {
         QPainter p(&img);
@@ -342,8 +393,8 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     const NotchShape shape{m_ear.value(), m_bottom.value()};
     const Shadow s = shadow(m_kind);
     if (s.opacity > 0) {
-        const QImage& img =
-            shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, p.device()->devicePixelRatioF());
+        const QImage& img = shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s,
+                                        p.device()->devicePixelRatioF());
         const int margin = int(std::ceil(s.blur * 1.5));
         // The black surface covers the shadow's middle; blending only what shows keeps a large
         // panel's frame cheap.

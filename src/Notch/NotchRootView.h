@@ -69,7 +69,8 @@ private:
     void fadeIn(Layer& layer, NotchMode::Kind kind);
     void fadeOut(Layer layer);
     bool still() const;
-    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow, double dpr);
+    const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
+                              double dpr);
 
     NotchModel& m_model;
     NotchContext* m_ctx;
@@ -80,6 +81,7 @@ private:
     std::vector<Layer> m_leaving;
     NotchMode::Kind m_kind = NotchMode::Kind::closed;
     bool m_pendingShow = false;
+    Size m_notch;
     QImage m_shadow;
     QString m_shadowKey;
     SubscriptionBag m_subscriptions;

@@ -25,11 +25,21 @@ namespace vanto {
 // Tab chips -----------------------------------------------------------------------------------------
 
 namespace {
-const char* chipSymbol(NotchTab t) { return t == NotchTab::shelf ? "tray.full.fill" : "house.fill"; }
-QString chipTitle(NotchTab t) { return t == NotchTab::shelf ? QStringLiteral("Shelf") : QStringLiteral("Home"); }
-QFont chipFont() { return Fonts::text(12, QFont::DemiBold); }
-QFont badgeFont() { return Fonts::text(9.5, QFont::Bold); }
-double badgeWidth(int badge) { return Paint::textWidth(badgeFont(), QString::number(badge), true) + 10; }
+const char* chipSymbol(NotchTab t) {
+    return t == NotchTab::shelf ? "tray.full.fill" : "house.fill";
+}
+QString chipTitle(NotchTab t) {
+    return t == NotchTab::shelf ? QStringLiteral("Shelf") : QStringLiteral("Home");
+}
+QFont chipFont() {
+    return Fonts::text(12, QFont::DemiBold);
+}
+QFont badgeFont() {
+    return Fonts::text(9.5, QFont::Bold);
+}
+double badgeWidth(int badge) {
+    return Paint::textWidth(badgeFont(), QString::number(badge), true) + 10;
+}
 } // namespace
 
 TabChip::TabChip(NotchTab tab, bool selected, int badge, std::function<void()> action, QWidget* parent)
@@ -79,8 +89,10 @@ void TabChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF r = rect();
-    if (m_selected) p.fillPath(Paint::capsule(r), Paint::white(0.16));
-    else if (m_hover) p.fillPath(Paint::capsule(r), Paint::white(0.08));
+    if (m_selected)
+        p.fillPath(Paint::capsule(r), Paint::white(0.16));
+    else if (m_hover)
+        p.fillPath(Paint::capsule(r), Paint::white(0.08));
     const QColor fg = m_selected ? QColor(Qt::white) : Paint::qcolor(Color::dim());
     double x = 10;
     Paint::drawSymbol(p, chipSymbol(m_tab), 11, QRectF(x, 0, 11, r.height()), fg);
@@ -157,15 +169,20 @@ std::string OpenView::batteryHelp(const BatteryState& s) {
     return out;
 }
 
-double OpenView::gapWidth(const NotchGeometry& g) { return (g.hasNotch ? g.notch.width : 0) + 16; }
+double OpenView::gapWidth(const NotchGeometry& g) {
+    return (g.hasNotch ? g.notch.width : 0) + 16;
+}
 
-double OpenView::headerHeight(const NotchGeometry& g) { return std::max(30.0, g.notch.height); }
+double OpenView::headerHeight(const NotchGeometry& g) {
+    return std::max(30.0, g.notch.height);
+}
 
 bool OpenView::accepts(const QMimeData* mime) {
     return mime && (mime->hasUrls() || mime->hasText() || mime->hasImage());
 }
 
-OpenView::OpenView(NotchModel& model, NotchContext* ctx, QWidget* parent) : QWidget(parent), m_model(model), m_ctx(ctx) {
+OpenView::OpenView(NotchModel& model, NotchContext* ctx, QWidget* parent)
+    : QWidget(parent), m_model(model), m_ctx(ctx) {
     setAttribute(Qt::WA_TranslucentBackground);
     const NotchGeometry& g = model.geometry();
     auto* v = new QVBoxLayout(this);
@@ -251,7 +268,8 @@ void OpenView::refresh() {
     m_percent->setText(QString::fromStdString(Format::percent(s.level)));
     m_glyph->set(s.level, s.pluggedIn, false);
     m_battery->setToolTip(s.hasBattery ? QString::fromStdString(batteryHelp(s)) : QString());
-    for (TabChip* c : chips()) c->set(m_model.tab() == c->tab(), c->tab() == NotchTab::shelf ? m_ctx->values().shelfCount : 0);
+    for (TabChip* c : chips())
+        c->set(m_model.tab() == c->tab(), c->tab() == NotchTab::shelf ? m_ctx->values().shelfCount : 0);
     setAcceptDrops(!Snapshot::isSet(this));
 }
 
@@ -307,7 +325,9 @@ void OpenView::dragMoveEvent(QDragMoveEvent* e) {
     e->accept();
 }
 
-void OpenView::dragLeaveEvent(QDragLeaveEvent*) { targeted(false); }
+void OpenView::dragLeaveEvent(QDragLeaveEvent*) {
+    targeted(false);
+}
 
 void OpenView::dropEvent(QDropEvent* e) {
     const bool refused = !m_model.environment().prefs.shelfEnabled() || m_model.draggingWidget();

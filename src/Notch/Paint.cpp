@@ -15,7 +15,9 @@ QColor qcolor(const Color& c) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
-QPainterPath capsule(const QRectF& r) { return rounded(r, std::min(r.width(), r.height()) / 2); }
+QPainterPath capsule(const QRectF& r) {
+    return rounded(r, std::min(r.width(), r.height()) / 2);
+}
 
 QPainterPath rounded(const QRectF& r, qreal radius) {
     QPainterPath path;
@@ -32,10 +34,14 @@ void logMissing(std::string_view name) {
     if (seen.insert(std::string(name)).second) Log::error("no glyph for the symbol " + std::string(name));
 }
 
-QString glyphText(char32_t cp) { return QString::fromUcs4(&cp, 1); }
+QString glyphText(char32_t cp) {
+    return QString::fromUcs4(&cp, 1);
+}
 } // namespace
 
-bool hasSymbol(std::string_view name) { return Symbols::glyph(name).has_value(); }
+bool hasSymbol(std::string_view name) {
+    return Symbols::glyph(name).has_value();
+}
 
 QSizeF symbolSize(std::string_view name, qreal px) {
     // Material Icons are drawn on a square em; a quarter turn keeps the square.
@@ -47,12 +53,18 @@ void drawSymbol(QPainter& p, std::string_view name, qreal px, const QRectF& rect
                 Qt::Alignment align) {
     const QSizeF size = symbolSize(name, px);
     QPointF origin;
-    if (align & Qt::AlignLeft) origin.setX(rect.left());
-    else if (align & Qt::AlignRight) origin.setX(rect.right() - size.width());
-    else origin.setX(rect.center().x() - size.width() / 2);
-    if (align & Qt::AlignTop) origin.setY(rect.top());
-    else if (align & Qt::AlignBottom) origin.setY(rect.bottom() - size.height());
-    else origin.setY(rect.center().y() - size.height() / 2);
+    if (align & Qt::AlignLeft)
+        origin.setX(rect.left());
+    else if (align & Qt::AlignRight)
+        origin.setX(rect.right() - size.width());
+    else
+        origin.setX(rect.center().x() - size.width() / 2);
+    if (align & Qt::AlignTop)
+        origin.setY(rect.top());
+    else if (align & Qt::AlignBottom)
+        origin.setY(rect.bottom() - size.height());
+    else
+        origin.setY(rect.center().y() - size.height() / 2);
     const QRectF box(origin, size);
 
     p.save();
@@ -77,7 +89,8 @@ void drawSymbol(QPainter& p, std::string_view name, qreal px, const QRectF& rect
 namespace {
 qreal digitAdvance(const QFontMetricsF& fm) {
     qreal w = 0;
-    for (char c = '0'; c <= '9'; ++c) w = std::max(w, fm.horizontalAdvance(QChar(c)));
+    for (char c = '0'; c <= '9'; ++c)
+        w = std::max(w, fm.horizontalAdvance(QChar(c)));
     return w;
 }
 } // namespace
@@ -87,11 +100,13 @@ qreal textWidth(const QFont& font, const QString& text, bool monospacedDigits) {
     if (!monospacedDigits) return fm.horizontalAdvance(text);
     const qreal digit = digitAdvance(fm);
     qreal w = 0;
-    for (QChar c : text) w += c.isDigit() ? digit : fm.horizontalAdvance(c);
+    for (QChar c : text)
+        w += c.isDigit() ? digit : fm.horizontalAdvance(c);
     return w;
 }
 
-void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft, bool monospacedDigits) {
+void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft,
+              bool monospacedDigits) {
     p.setFont(font);
     if (!monospacedDigits) {
         p.drawText(baselineLeft, text);

@@ -17,9 +17,15 @@ namespace vanto {
 // Small drawing helpers shared by the notch views.
 namespace Paint {
 QColor qcolor(const Color& c);
-inline QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-inline QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
-inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
+inline QColor white(double alpha) {
+    return QColor::fromRgbF(1, 1, 1, float(alpha));
+}
+inline QColor black(double alpha) {
+    return QColor::fromRgbF(0, 0, 0, float(alpha));
+}
+inline QString qstr(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A capsule (a rounded rectangle whose radius is half the shorter side).
 QPainterPath capsule(const QRectF& r);
@@ -34,7 +40,8 @@ bool hasSymbol(std::string_view name);
 
 // Text with digits of equal width: each digit takes the advance of the widest digit.
 qreal textWidth(const QFont& font, const QString& text, bool monospacedDigits);
-void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft, bool monospacedDigits);
+void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft,
+              bool monospacedDigits);
 } // namespace Paint
 
 } // namespace vanto

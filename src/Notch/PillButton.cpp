@@ -11,7 +11,9 @@ namespace vanto {
 
 namespace {
 constexpr double kSymbolPx = 10.5, kTitlePx = 11.5, kSpacing = 4, kPadX = 11, kPadY = 5;
-QFont titleFont() { return Fonts::text(kTitlePx, QFont::DemiBold); }
+QFont titleFont() {
+    return Fonts::text(kTitlePx, QFont::DemiBold);
+}
 } // namespace
 
 QColor PillButton::fillColor(const Color& tint) {
@@ -20,10 +22,12 @@ QColor PillButton::fillColor(const Color& tint) {
     return Paint::qcolor(c);
 }
 
-QColor PillButton::textColor(const Color& tint) { return tint == Color::white() ? Qt::white : Qt::black; }
+QColor PillButton::textColor(const Color& tint) {
+    return tint == Color::white() ? Qt::white : Qt::black;
+}
 
-PillButton::PillButton(QString title, std::optional<std::string> symbol, Color tint, std::function<void()> action,
-                       QWidget* parent)
+PillButton::PillButton(QString title, std::optional<std::string> symbol, Color tint,
+                       std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), m_title(std::move(title)), m_symbol(std::move(symbol)), m_tint(tint) {
     setText(m_title);
     setAccessibleName(m_title);

@@ -67,7 +67,8 @@ void SpringTicker::kick() {
 void SpringTicker::tick() {
     const double dt = m_clock.restart() / 1000.0;
     bool moving = false;
-    for (Spring* s : m_springs) moving = s->step(dt) || moving;
+    for (Spring* s : m_springs)
+        moving = s->step(dt) || moving;
     if (onFrame) onFrame();
     if (!moving) m_timer.stop();
 }

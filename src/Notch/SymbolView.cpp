@@ -8,7 +8,8 @@
 
 namespace vanto {
 
-SymbolView::SymbolView(std::string symbol, double px, std::optional<QColor> color, Qt::Alignment align, QWidget* parent)
+SymbolView::SymbolView(std::string symbol, double px, std::optional<QColor> color, Qt::Alignment align,
+                       QWidget* parent)
     : QWidget(parent), m_symbol(std::move(symbol)), m_px(px), m_color(color), m_align(align) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_swap.setDuration(150);
@@ -35,7 +36,9 @@ void SymbolView::setColor(std::optional<QColor> color) {
     update();
 }
 
-QSize SymbolView::sizeHint() const { return {int(std::ceil(m_px)), int(std::ceil(m_px))}; }
+QSize SymbolView::sizeHint() const {
+    return {int(std::ceil(m_px)), int(std::ceil(m_px))};
+}
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);

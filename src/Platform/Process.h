@@ -16,7 +16,8 @@ class ProcessLauncher {
 public:
     virtual ~ProcessLauncher() = default;
 
-    // A program running with its standard output read by us.
+    // A program running with its standard output read by us. Once the handle is destroyed no
+    // callback of it runs any more (the program itself is not stopped by that).
     class Running {
     public:
         virtual ~Running() = default;

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +200,10 @@ void BatterySysfs::readSocket() {
         msg.msg_iov = &iov;
         msg.msg_iovlen = 1;
         const ssize_t n = ::recvmsg(m_socket, &msg, 0);
+        if (n < 0 && errno == ENOBUFS) {
+            notifySoon(); // events were lost while the queue was full: read the sources anyway
+            continue;
+        }
         if (n <= 0) return;
         // Only the kernel (port 0) speaks for the hardware; anything else on the group is ignored.
         if (from.nl_pid != 0 || (msg.msg_flags & MSG_TRUNC)) continue;

@@ -7,13 +7,7 @@
 
 namespace vanto {
 
-CameraQt::CameraQt() {
-    m_session.setVideoSink(&m_sink);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        m_lastFrame = frame.toImage();
-        if (m_frameObserver) m_frameObserver(m_lastFrame);
-    });
-}
+CameraQt::CameraQt() = default;
 
 CameraQt::~CameraQt() { *m_alive = false; }
 
@@ -26,6 +20,15 @@ bool CameraQt::hasDefaultDevice() { return !QMediaDevices::defaultVideoInput().i
 bool CameraQt::configure() {
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull()) return false;
+    if (!m_session) {
+        m_session = std::make_unique<QMediaCaptureSession>();
+        m_sink = std::make_unique<QVideoSink>();
+        m_session->setVideoSink(m_sink.get());
+        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            m_lastFrame = frame.toImage();
+            if (m_frameObserver) m_frameObserver(m_lastFrame);
+        });
+    }
     auto camera = std::make_unique<QCamera>(device);
     // A medium picture is plenty for a small mirror.
     QCameraFormat best;
@@ -40,7 +43,7 @@ bool CameraQt::configure() {
     connect(camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error e, const QString&) {
         if (e != QCamera::NoError) reportStopped();
     });
-    m_session.setCamera(camera.get());
+    m_session->setCamera(camera.get());
     m_camera = std::move(camera);
     return true;
 }

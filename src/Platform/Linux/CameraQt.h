@@ -39,8 +39,9 @@ public:
 
 private:
     void reportStopped();
-    QMediaCaptureSession m_session;
-    QVideoSink m_sink;
+    // Made on the first configure: the capture machinery is heavy and noisy to start.
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
     QImage m_lastFrame;
     const void* m_frameToken = nullptr;

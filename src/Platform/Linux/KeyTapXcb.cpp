@@ -140,7 +140,8 @@ bool KeyTapXcb::install(Takes takes, Handler handler) {
 void KeyTapXcb::ungrab(const std::vector<Grab>& grabs) {
     for (const auto& g : grabs)
         xcb_ungrab_key(m_conn, g.code, m_root, g.mods);
-    xcb_flush(m_conn);
+    // A round trip, so the keys are free by the time this returns (another program may grab them next).
+    std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
 }
 
 void KeyTapXcb::uninstall() {

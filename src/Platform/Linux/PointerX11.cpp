@@ -12,6 +12,9 @@
 namespace vanto {
 
 PointerX11::PointerX11() {
+    m_motion.setSingleShot(true);
+    m_motion.setInterval(0);
+    connect(&m_motion, &QTimer::timeout, this, [this] { deliverMotion(); });
     m_conn = X11::connection();
     if (!m_conn) return;
     m_root = X11::root();
@@ -89,18 +92,21 @@ bool PointerX11::nativeEventFilter(const QByteArray& type, void* message, qintpt
         auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
         if (ge->extension != m_xiOpcode) return false;
         switch (ge->event_type) {
-        case XCB_INPUT_RAW_MOTION: onRawMotion(); return true;
+        // Watched, then passed on unchanged.
+        case XCB_INPUT_RAW_MOTION: onRawMotion(); break;
         case XCB_INPUT_RAW_BUTTON_PRESS:
         case XCB_INPUT_RAW_BUTTON_RELEASE: {
             auto* raw = reinterpret_cast<xcb_input_raw_button_press_event_t*>(ev);
             onRawButton(ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->detail);
-            return true;
+            break;
         }
-        default: return false;
+        default: break;
         }
+        return false;
     }
     if (m_hasXfixes && kind == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         auto* sn = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(ev);
+        // Only this client asked about the drag selection: Qt's clipboard has no use for it.
         if (sn->window == m_root && sn->selection == m_xdnd) {
             ++m_dragCount;
             return true;
@@ -111,31 +117,32 @@ bool PointerX11::nativeEventFilter(const QByteArray& type, void* message, qintpt
 
 void PointerX11::onRawMotion() {
     // A burst of motion between two turns of the event loop is one move.
-    if (m_motionPending) return;
-    m_motionPending = true;
-    QMetaObject::invokeMethod(this, [this] { flushMotion(); }, Qt::QueuedConnection);
+    if (!m_motion.isActive()) m_motion.start();
 }
 
-void PointerX11::flushMotion() {
-    if (!m_motionPending) return;
-    m_motionPending = false;
-    deliver(m_leftDown ? PointerEvent::leftDragged : PointerEvent::moved);
-}
+void PointerX11::deliverMotion() { deliver(m_leftDown ? PointerEvent::leftDragged : PointerEvent::moved); }
 
 void PointerX11::onRawButton(bool press, uint32_t detail) {
     const int button = logicalButton(detail);
     if (button != 1 && !(button == 3 && press)) return;
-    flushMotion();
+    // A move still waiting for its turn happened before the press.
+    if (m_motion.isActive()) {
+        m_motion.stop();
+        deliverMotion();
+    }
     if (button == 1) m_leftDown = press;
     deliver(button == 3 ? PointerEvent::rightDown : press ? PointerEvent::leftDown : PointerEvent::leftUp);
 }
 
 void PointerX11::deliver(PointerEvent e) {
-    if (m_handler) m_handler(e, !overOwnInputWindow());
+    if (!m_handler) return;
+    m_deliveryPos = QCursor::pos();
+    m_inDelivery = true;
+    m_handler(e, !overOwnInputWindow(m_deliveryPos));
+    m_inDelivery = false;
 }
 
-bool PointerX11::overOwnInputWindow() const {
-    const QPoint p = QCursor::pos();
+bool PointerX11::overOwnInputWindow(const QPoint& p) const {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (!w->isVisible() || (w->flags() & Qt::WindowTransparentForInput)) continue;
         if (w->geometry().contains(p)) return true;
@@ -143,7 +150,9 @@ bool PointerX11::overOwnInputWindow() const {
     return false;
 }
 
-Point PointerX11::location() const { return ScreenSpace::pointFromQt(QCursor::pos()); }
+Point PointerX11::location() const {
+    return ScreenSpace::pointFromQt(m_inDelivery ? m_deliveryPos : QCursor::pos());
+}
 
 bool PointerX11::anyButtonPressed() const {
     if (!m_conn) return false;

@@ -2,6 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPoint>
+#include <QTimer>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -34,8 +36,8 @@ private:
     void onRawButton(bool press, uint32_t detail);
     void onRawMotion();
     void deliver(PointerEvent e);
-    void flushMotion();
-    bool overOwnInputWindow() const;
+    void deliverMotion();
+    bool overOwnInputWindow(const QPoint& p) const;
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = XCB_NONE;
@@ -47,7 +49,10 @@ private:
     Handler m_handler;
     bool m_started = false;
     bool m_leftDown = false;
-    bool m_motionPending = false;
+    QTimer m_motion; // one move per turn of the event loop, without allocating per burst
+    // While an event is being handled, its position answers location() without asking the server again.
+    bool m_inDelivery = false;
+    QPoint m_deliveryPos;
     std::uint64_t m_dragCount = 0;
 };
 

@@ -57,16 +57,23 @@ pid_t start(const std::string& program, const std::vector<std::string>& args, in
 }
 
 // Shared between the handle and the reader thread, so terminate() never signals a pid that was
-// already reaped and reused.
+// already reaped and reused, and no callback runs once the handle is gone (its owner may be too).
 struct Child {
     std::mutex lock;
     pid_t pid = -1;
     bool reaped = false;
+    std::mutex callbackLock;
+    bool detached = false;
 };
 
 class RunningPosix final : public ProcessLauncher::Running {
 public:
     explicit RunningPosix(std::shared_ptr<Child> c) : m_child(std::move(c)) {}
+    ~RunningPosix() override {
+        // Waits for a callback under way, then lets none follow.
+        std::lock_guard g(m_child->callbackLock);
+        m_child->detached = true;
+    }
     void terminate() override {
         std::lock_guard g(m_child->lock);
         if (!m_child->reaped && m_child->pid > 0) ::kill(m_child->pid, SIGTERM);
@@ -124,7 +131,8 @@ std::unique_ptr<ProcessLauncher::Running> ProcessPosix::startStreaming(const std
         for (;;) {
             ssize_t n = ::read(fd, buf, sizeof buf);
             if (n > 0) {
-                onOutput(std::string(buf, static_cast<std::size_t>(n)));
+                std::lock_guard g(child->callbackLock);
+                if (!child->detached) onOutput(std::string(buf, static_cast<std::size_t>(n)));
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -139,7 +147,8 @@ std::unique_ptr<ProcessLauncher::Running> ProcessPosix::startStreaming(const std
             std::lock_guard g(child->lock);
             child->reaped = true;
         }
-        onExit(r == child->pid ? statusOf(raw) : -1);
+        std::lock_guard g(child->callbackLock);
+        if (!child->detached) onExit(r == child->pid ? statusOf(raw) : -1);
     }).detach();
     return std::make_unique<RunningPosix>(child);
 }

@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <cstdlib>
 
+#include "Platform/Linux/ActiveWindowX11.h"
 #include "Platform/Linux/X11.h"
 
 namespace vanto {
@@ -83,10 +83,17 @@ std::vector<ScreenDesc> ScreensQt::screens() const {
 }
 
 std::optional<std::size_t> ScreensQt::mainIndex() const {
-    QWindow* focus = qGuiApp ? QGuiApplication::focusWindow() : nullptr;
-    if (!focus || !focus->screen()) return std::nullopt;
+    if (!qGuiApp) return std::nullopt;
+    // Ours when one of our windows has the keyboard, else the display under the user's active window.
+    QScreen* screen = nullptr;
+    if (QWindow* focus = QGuiApplication::focusWindow()) screen = focus->screen();
+    ActiveWindowX11& activeWindow = ActiveWindowX11::instance();
+    if (!screen) activeWindow.refresh();
+    const QRect active = activeWindow.activeWindow();
+    if (!screen && active.isValid()) screen = QGuiApplication::screenAt(active.center());
+    if (!screen) return std::nullopt;
     const auto list = screens();
-    const std::uint32_t id = displayNumber(focus->screen()->name());
+    const std::uint32_t id = displayNumber(screen->name());
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].displayID == id) return i;
     return std::nullopt;
@@ -98,14 +105,8 @@ void ScreensQt::watchWorkspace() {
     m_root = X11::root();
     m_currentDesktop = X11::atom("_NET_CURRENT_DESKTOP");
     if (m_root == XCB_NONE || m_currentDesktop == XCB_NONE) return;
-    // Keep whatever Qt already selects on the root window and add property changes.
-    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr)) {
-        mask |= attrs->your_event_mask;
-        std::free(attrs);
-    }
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    // Whatever Qt already selects on the root window stays.
+    X11::watchProperties(m_root);
     qGuiApp->installNativeEventFilter(this);
 }
 

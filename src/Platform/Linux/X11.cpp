@@ -34,6 +34,18 @@ xcb_atom_t atom(const char* name) {
     return a;
 }
 
+void watchProperties(xcb_window_t window) {
+    auto* c = connection();
+    if (!c || window == XCB_NONE) return;
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)) {
+        mask |= attrs->your_event_mask;
+        std::free(attrs);
+    }
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
 xcb_window_t inputFocus() {
     auto* c = connection();
     if (!c) return XCB_NONE;

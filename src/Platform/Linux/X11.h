@@ -13,6 +13,8 @@ namespace vanto::X11 {
 xcb_connection_t* connection();
 xcb_window_t root();
 xcb_atom_t atom(const char* name);
+// Adds property changes to what this client hears of a window, keeping what it heard before.
+void watchProperties(xcb_window_t window);
 // The window holding the keyboard now (XCB_NONE when unknown), and giving it to a window.
 xcb_window_t inputFocus();
 void setInputFocus(xcb_window_t window);
