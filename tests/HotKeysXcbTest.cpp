@@ -15,6 +15,12 @@ bool spinUntil(const std::function<bool()>& done, int ms = 3000) {
     return done();
 }
 bool press(const char* keys) { return QProcess::execute("xdotool", {"key", keys}) == 0; }
+
+// A copy of the program that an earlier test ended holds its grab until the X server has handled
+// its disconnection, which on a loaded machine can take a moment.
+bool registerSoon(HotKeysXcb& keys, std::function<void()> fn) {
+    return spinUntil([&] { return keys.registerToggle(fn); }, 3000);
+}
 } // namespace
 
 // The real X server of the private desktop; xdotool types the keys.
@@ -22,7 +28,7 @@ TEST(HotKeysXcb, CtrlAltNCallsBackUntilUnregisteredAndAgainAfterwards) {
     HotKeysXcb keys;
     ASSERT_TRUE(keys.available());
     int presses = 0;
-    ASSERT_TRUE(keys.registerToggle([&] { ++presses; }));
+    ASSERT_TRUE(registerSoon(keys, [&] { ++presses; }));
     ASSERT_TRUE(press("ctrl+alt+n"));
     ASSERT_TRUE(spinUntil([&] { return presses == 1; }));
     ASSERT_TRUE(press("ctrl+n")); // not ours
@@ -43,7 +49,7 @@ TEST(HotKeysXcb, AHeldKeyCallsBackOnce) {
     HotKeysXcb keys;
     ASSERT_TRUE(keys.available());
     int presses = 0;
-    ASSERT_TRUE(keys.registerToggle([&] { ++presses; }));
+    ASSERT_TRUE(registerSoon(keys, [&] { ++presses; }));
     ASSERT_EQ(QProcess::execute("xset", {"r", "rate", "200", "30"}), 0);
     ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "ctrl+alt+n"}), 0);
     spinUntil([] { return false; }, 800); // long past the repeat delay

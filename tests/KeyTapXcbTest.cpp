@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cstdlib>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -93,10 +94,15 @@ TEST(KeyTapXcb, TakesTheMediaKeysAndLeavesOptionToTheSystem) {
     ASSERT_TRUE(tap.available());
     OtherClient other;
     std::vector<Event> events;
-    ASSERT_TRUE(tap.install([](Key k, KeyTap::Modifiers m) { return MediaKeyTap::takes(k, m, true); },
-                            [&](Key k, bool down, KeyTap::Modifiers m) {
-                                events.push_back({k, down, m});
-                            }));
+    // A copy of the program an earlier test ended keeps its grabs until the X server has handled
+    // its disconnection, which on a loaded machine can take a moment.
+    bool installed = false;
+    for (int i = 0; i < 60 && !installed; ++i) {
+        installed = tap.install([](Key k, KeyTap::Modifiers m) { return MediaKeyTap::takes(k, m, true); },
+                                [&](Key k, bool down, KeyTap::Modifiers m) { events.push_back({k, down, m}); });
+        if (!installed) QThread::msleep(50);
+    }
+    ASSERT_TRUE(installed);
 
     xdotool({"key", "XF86AudioRaiseVolume"});
     ASSERT_TRUE(spin([&] { return events.size() == 2; }));
