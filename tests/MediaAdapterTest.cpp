@@ -139,8 +139,10 @@ TEST(MediaAdapter, ControllerFollowsTheRealAdapter) {
     media.onTrackChange = [&](const vanto::Track& t) { changes.push_back(t.title); };
     media.start();
     ASSERT_TRUE(waitFor([&] { return media.streaming(); }));
-    player.send("track First|Band|LP|90000000|");
+    // A song that arrives paused and then plays is no new song playing; playing first makes the song's
+    // arrival the change, however the adapter's debounce splits the two steps.
     player.send("play");
+    player.send("track First|Band|LP|90000000|");
     ASSERT_TRUE(waitFor([&] { return media.isPlaying.get() && media.track.get(); }));
     EXPECT_EQ(media.track.get()->title, "First");
     EXPECT_TRUE(media.canSeek.get());

@@ -105,6 +105,9 @@ TEST(MediaKeyEndToEnd, VolumeKeysStepTheSinkAndRaiseTheLevelMoment) {
                 latencies.size());
     RecordProperty("latency_median_ms", std::to_string(median));
     RecordProperty("latency_worst_ms", std::to_string(worst));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The budget holds for the real build; a sanitizer build is several times slower by design.
     EXPECT_LT(median, 5.0);
+#endif
     tap.disable();
 }

@@ -25,6 +25,11 @@ struct NotchManagerTest : ::testing::Test {
     FakeScreens screens;
     FakePointerMonitor pointer;
     std::map<std::uint32_t, FakePanelWindow*> panels;
+    struct Gone {
+        bool closed;
+        bool visible;
+    };
+    std::map<std::uint32_t, Gone> gone; // the last state of each destroyed window
     int panelsMade = 0;
     std::unique_ptr<NotchManager> manager;
 
@@ -34,6 +39,10 @@ struct NotchManagerTest : ::testing::Test {
         manager = std::make_unique<NotchManager>(*t.env, screens, pointer, [this](NotchModel& m) {
             auto p = std::make_unique<FakePanelWindow>();
             panels[m.displayID] = p.get();
+            p->onDestroy = [this, id = m.displayID, raw = p.get()](const FakePanelWindow& w) {
+                gone[id] = {w.closed, w.visible};
+                if (auto it = panels.find(id); it != panels.end() && it->second == raw) panels.erase(it);
+            };
             ++panelsMade;
             return p;
         });
@@ -138,8 +147,9 @@ TEST_F(NotchManagerTest, DisplayChangesRebuildAtOnceAndASecondLater) {
     EXPECT_EQ(shown().size(), 2u);
     advance(0.02);
     EXPECT_EQ(shown(), (std::vector<std::uint32_t>{2}));
-    EXPECT_TRUE(panels[1]->closed);
-    EXPECT_FALSE(panels[1]->visible);
+    ASSERT_EQ(gone.count(1), 1u);
+    EXPECT_TRUE(gone[1].closed);
+    EXPECT_FALSE(gone[1].visible);
 
     // Wake: once, a second later.
     screens.list = {FakeScreens::notched(1)};

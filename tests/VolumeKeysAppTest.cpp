@@ -1,7 +1,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -22,30 +24,49 @@ QImage screenshot() {
     return QImage::fromData(p.readAllStandardOutput(), "PNG");
 }
 
+// Other tests run other copies of the program on the same desktop, each with a notch at the same place:
+// the checks look only at this copy's panel, found through its process.
+QRect panelOf(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
+    if (!search.waitForFinished(5000)) return {};
+    for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
+        if (id.trimmed().isEmpty()) continue;
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {"-id", QString::fromLatin1(id.trimmed())});
+        if (!info.waitForFinished(5000)) continue;
+        for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
+            // "  -geometry 265x58+624+0"
+            const QByteArray g = line.trimmed();
+            if (!g.startsWith("-geometry ")) continue;
+            int w = 0, h = 0, x = 0, y = 0;
+            if (std::sscanf(g.constData() + 10, "%dx%d+%d+%d", &w, &h, &x, &y) == 4 && w > 1)
+                return QRect(x, y, w, h);
+        }
+    }
+    return {};
+}
+
+// The notch panel's width (the panel hugs the shape it draws).
+int panelWidth(qint64 pid) { return panelOf(pid).width(); }
+
 // The level display draws a speaker symbol and a level bar in white beside the notch; the closed
-// notch is plain black (on the desktop's black root): count the bright pixels around the top centre.
-int brightPixels(const QImage& img) {
-    if (img.isNull()) return -1;
+// notch is plain black (on the desktop's black root): count the bright pixels in the panel's top rows.
+int brightPixels(const QImage& img, const QRect& panel) {
+    if (img.isNull() || panel.isEmpty()) return -1;
     int n = 0;
-    const int cx = img.width() / 2;
-    for (int y = 0; y < 40; ++y)
-        for (int x = cx - 250; x < cx + 250; ++x)
+    const QRect area = panel.intersected(QRect(0, 0, img.width(), 40));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             if (img.pixelColor(x, y).lightness() > 160) ++n;
     return n;
 }
 
-// The notch panel's width, from the window tree (the panel hugs the shape it draws).
-int panelWidth() {
-    QProcess p;
-    p.start(QStringLiteral("xwininfo"), {"-root", "-tree"});
-    if (!p.waitForFinished(5000)) return -1;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        if (!line.contains("(\"vanto\" \"Tessaryl\")")) continue;
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        for (const QByteArray& part : parts)
-            if (part.contains('x') && part.contains('+')) return part.left(part.indexOf('x')).toInt();
-    }
-    return 0;
+int brightPixelsOf(qint64 pid, QImage* keep = nullptr) {
+    const QRect panel = panelOf(pid);
+    const QImage img = screenshot();
+    if (keep) *keep = img;
+    return brightPixels(img, panel);
 }
 
 std::string sinkVolume() {
@@ -72,8 +93,9 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     ASSERT_TRUE(sink.loaded());
     pactl("set-sink-volume vanto_t_app 50%");
     pactl("set-default-sink vanto_t_app");
+    // Players of other tests on the session bus would otherwise widen the notch with their track.
     writeFile(sandboxRoot() + "/home/.config/vanto/defaults.json",
-              R"({"hudMode": "replace", "onboarded": true})");
+              R"({"hudMode": "replace", "onboarded": true, "mediaBesideNotch": false})");
     // A runtime folder of its own, so no other copy of the program running in another test counts as this
     // one.
     const std::string run = sandboxRoot() + "/run-app";
@@ -89,8 +111,9 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     ASSERT_TRUE(app.waitForStarted(5000));
 
     // The notch is up (closed); past the quiet start, a press either finds the keys taken or not yet.
-    ASSERT_TRUE(waitUntil([] { return panelWidth() > 100; }, 8000));
-    const int closed = panelWidth();
+    const qint64 pid = app.processId();
+    ASSERT_TRUE(waitUntil([&] { return panelWidth(pid) > 100; }, 8000));
+    const int closed = panelWidth(pid);
     QThread::msleep(1600);
     ASSERT_TRUE(waitUntil(
         [] {
@@ -101,14 +124,14 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     EXPECT_NE(sinkVolume().find("56%"), std::string::npos) << sinkVolume(); // exactly one sixteenth up
     // The level display: the panel widens by 74 on each side and draws the speaker and the level.
     int shown = 0;
-    EXPECT_TRUE(waitUntil([&] { return (shown = panelWidth()) >= closed + 2 * 74; }, 1500))
+    EXPECT_TRUE(waitUntil([&] { return (shown = panelWidth(pid)) >= closed + 2 * 74; }, 1500))
         << "closed " << closed << ", with the level " << shown;
     QImage level;
-    EXPECT_TRUE(waitUntil([&] { return brightPixels(level = screenshot()) > 20; }, 1500));
+    EXPECT_TRUE(waitUntil([&] { return brightPixelsOf(pid, &level) > 20; }, 1500));
     if (const char* keep = std::getenv("VANTO_KEEP_RENDERS"))
         level.save(QString::fromUtf8(keep) + "/level.png");
     // It ends after its display time.
-    EXPECT_TRUE(waitUntil([&] { return brightPixels(screenshot()) == 0; }, 4000));
+    EXPECT_TRUE(waitUntil([&] { return brightPixelsOf(pid) == 0; }, 4000));
 
     app.terminate();
     EXPECT_TRUE(app.waitForFinished(5000));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Platform/PanelWindow.h"
@@ -9,6 +10,9 @@ namespace vanto::test {
 // Records what the controller asks of its window.
 class FakePanelWindow final : public PanelWindow {
 public:
+    ~FakePanelWindow() override {
+        if (onDestroy) onDestroy(*this);
+    }
     bool available() const override { return true; }
     void setFrame(const Rect& f) override {
         m_frame = f;
@@ -46,6 +50,8 @@ public:
     int makeKeyCalls = 0;
     int resignKeyCalls = 0;
     int orderFrontCalls = 0;
+    // The owner destroys its window; a test that wants the last state reads it here.
+    std::function<void(const FakePanelWindow&)> onDestroy;
 
 private:
     Rect m_frame;
