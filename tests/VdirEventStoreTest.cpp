@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -7,6 +8,7 @@
 #include "Core/LocalCalendar.h"
 #include "LocalTimeZone.h"
 #include "Platform/Linux/VdirEventStore.h"
+#include "Platform/Linux/VdirItemFile.h"
 #include "Support/Log.h"
 #include "TestEnv.h"
 #include "VdirFixture.h"
@@ -298,4 +300,42 @@ TEST_F(VdirEventStoreTest, TwoStoresReadTheSameFolderAtOnce) {
     worker.join();
     EXPECT_EQ(todos, 6u);
     EXPECT_GE(occurrences, 600u);
+}
+
+TEST(VdirItemFileThreads, FilesInManyZonesParseOnSeveralThreadsAtOnce) {
+    // Each zone's first use loads it; threads starting together in different zones meet in those loads.
+    struct Case {
+        const char* zone;
+        int offsetMinutes; // on 15 June 2026
+    };
+    const std::vector<Case> cases = {
+        {"Asia/Tokyo", 540},         {"Asia/Kolkata", 330},      {"America/New_York", -240},
+        {"America/Los_Angeles", -420}, {"Australia/Brisbane", 600}, {"Asia/Shanghai", 480},
+        {"Africa/Nairobi", 180},     {"America/Sao_Paulo", -180}, {"Asia/Dubai", 240},
+        {"Europe/London", 60},       {"America/Chicago", -300},  {"Asia/Singapore", 480},
+        {"Pacific/Auckland", 720},   {"Asia/Kathmandu", 345},    {"America/Denver", -360},
+        {"Europe/Moscow", 180},      {"Asia/Karachi", 300},      {"Africa/Lagos", 60},
+        {"America/Bogota", -300},    {"Europe/Lisbon", 60},
+    };
+    using namespace std::chrono;
+    const auto noonUtc = sys_days{year{2026} / 6 / 15} + hours(12);
+    std::atomic<bool> go{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            while (!go.load()) std::this_thread::yield();
+            for (std::size_t k = 0; k < cases.size(); ++k) {
+                const Case& c = cases[(k + t * 5) % cases.size()];
+                auto file = vdir::ItemFile::parse(std::string("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\n"
+                                                              "UID:z\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=") +
+                                                  c.zone + ":20260615T120000\nSUMMARY:Noon\nEND:VEVENT\nEND:VCALENDAR\n");
+                const auto& list = file ? file->occurrences(noonUtc - days(2), noonUtc + days(2))
+                                        : std::vector<vdir::Occurrence>{};
+                if (list.size() != 1 || list[0].start != noonUtc - minutes(c.offsetMinutes)) ++wrong;
+            }
+        });
+    go = true;
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

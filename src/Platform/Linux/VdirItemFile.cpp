@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 
 #include "Core/LocalCalendar.h"
@@ -43,12 +44,28 @@ std::optional<std::string> plainText(icalcomponent* comp, icalproperty_kind kind
     return std::string(s);
 }
 
+// libical loads a built-in zone on its first use and then replaces the zone's names, which its own
+// lookup by name (ours, and the one inside its date-time reading) reads without a lock. Files are
+// parsed on several threads: every lookup and the load of what it found happen under this lock, so no
+// thread reads a name that another is replacing. The table of zones itself is filled on the first
+// use of any zone (UTC times while parsing included) and read unlocked as soon as it exists: it is
+// filled here once, before the first parse, as the lock is first taken.
+std::recursive_mutex& zoneLock() {
+    static std::recursive_mutex lock;
+    static const bool filled = icaltimezone_get_builtin_timezones() != nullptr;
+    (void)filled;
+    return lock;
+}
+
 icaltimezone* zoneNamed(icalcomponent* root, const char* tzid) {
     if (!tzid) return nullptr;
+    std::lock_guard g(zoneLock());
     if (root)
         if (icaltimezone* z = icalcomponent_get_timezone(root, tzid)) return z;
-    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
-    return icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    icaltimezone* z = icaltimezone_get_builtin_timezone(tzid);
+    if (!z) z = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    if (z) icaltimezone_get_component(z);
+    return z;
 }
 
 icalcomponent* topOf(icalcomponent* comp) {
@@ -58,11 +75,13 @@ icalcomponent* topOf(icalcomponent* comp) {
 }
 
 icaltimetype timeOf(icalproperty* p, icalcomponent* comp) {
+    std::lock_guard g(zoneLock());
     icaltimetype t = icalproperty_get_datetime_with_component(p, comp);
     if (!t.is_date && !t.zone) {
         if (icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
             t.zone = zoneNamed(topOf(comp), icalparameter_get_tzid(tz));
     }
+    if (t.zone) icaltimezone_get_component(const_cast<icaltimezone*>(t.zone));
     return t;
 }
 
@@ -161,6 +180,7 @@ std::optional<TimePoint> instantOf(icalcomponent* comp, int propertyKind) {
 }
 
 std::unique_ptr<ItemFile> ItemFile::parse(const std::string& source) {
+    zoneLock();
     icalcomponent* root = icalparser_parse_string(source.c_str());
     if (!root) return nullptr;
     std::unique_ptr<ItemFile> file(new ItemFile);
@@ -381,6 +401,7 @@ std::optional<EventStore::Reminder> ItemFile::todo(const std::string& uid) const
 namespace {
 
 icaltimetype utcTime(TimePoint t) {
+    zoneLock();
     return icaltime_from_timet_with_zone(system_clock::to_time_t(t), 0, icaltimezone_get_utc_timezone());
 }
 
