@@ -11,6 +11,19 @@ TEST(SystemSoundDesktop, TheFinishingSoundPlaysOnTheSoundServer) {
     QProcess events;
     events.start("pactl", {"subscribe"});
     ASSERT_TRUE(events.waitForStarted(5000));
+    // pactl prints nothing once it listens: a client of our own coming and going shows that it does,
+    // so the sound's stream cannot appear before it listens.
+    QByteArray ready;
+    QElapsedTimer w;
+    w.start();
+    while (!ready.contains("on client") && w.elapsed() < 10000) {
+        QProcess info;
+        info.start("pactl", {"info"});
+        info.waitForFinished(5000);
+        events.waitForReadyRead(100);
+        ready += events.readAll();
+    }
+    ASSERT_TRUE(ready.contains("on client")) << "pactl subscribe never listened";
     SystemSoundPaplay sound;
     ASSERT_TRUE(sound.canPlay("Glass"));
     sound.play("Glass");
