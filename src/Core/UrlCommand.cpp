@@ -1,5 +1,8 @@
 #include "Core/UrlCommand.h"
 
+#include "Core/Hex.h"
+#include "Core/UrlParts.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -20,12 +23,6 @@ bool isSubDelim(char c) {
         return false;
     }
 }
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Characters a part may hold as written; `extra` lists what else the part allows.
 bool validPart(std::string_view s, std::string_view extra) {
@@ -41,20 +38,6 @@ bool validPart(std::string_view s, std::string_view extra) {
         return false;
     }
     return true;
-}
-
-std::string decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i]; // a plus sign stays a plus sign
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -104,7 +87,7 @@ std::optional<Parsed> parse(std::string_view text) {
         for (char c : authority)
             if (!(isUnreserved(c) || isSubDelim(c) || c == '%')) return std::nullopt;
         if (!validPart(authority, "")) return std::nullopt;
-        out.host = decode(authority);
+        out.host = Url::percentDecode(authority);
     } else if (!validPart(rest, "/")) {
         return std::nullopt;
     }
@@ -115,8 +98,8 @@ std::optional<Parsed> parse(std::string_view text) {
             auto amp = query.find('&', start);
             std::string_view item = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
             auto eq = item.find('=');
-            std::string name = decode(item.substr(0, eq));
-            std::string value = eq == std::string_view::npos ? std::string() : decode(item.substr(eq + 1));
+            std::string name = Url::percentDecode(item.substr(0, eq));
+            std::string value = eq == std::string_view::npos ? std::string() : Url::percentDecode(item.substr(eq + 1));
             out.query.emplace_back(std::move(name), std::move(value));
             if (amp == std::string_view::npos) break;
             start = amp + 1;

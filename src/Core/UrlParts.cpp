@@ -1,5 +1,7 @@
 #include "Core/UrlParts.h"
 
+#include "Core/Hex.h"
+
 namespace vanto {
 
 namespace Url {
@@ -10,15 +12,6 @@ std::string lower(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
-
-namespace {
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 std::string percentDecode(std::string_view s) {
     std::string out;

@@ -1,5 +1,7 @@
 #include "Core/UrlText.h"
 
+#include "Core/Hex.h"
+
 #include <cctype>
 
 namespace vanto::UrlText {
@@ -7,11 +9,7 @@ namespace vanto::UrlText {
 namespace {
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    return (c | 0x20) - 'a' + 10;
-}
+bool isHex(char c) { return hexValue(c) >= 0; }
 bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isReserved(char c) {
     static constexpr std::string_view marks = ":/?#[]@!$&'()*+,;=";

@@ -1,5 +1,7 @@
 #include "Core/Uuid.h"
 
+#include "Core/Hex.h"
+
 #include <random>
 
 namespace vanto {
@@ -7,12 +9,6 @@ namespace vanto {
 namespace {
 constexpr bool isHyphenAt(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 Uuid Uuid::random() {
