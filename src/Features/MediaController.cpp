@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Core/Base64.h"
-#include "Core/Iso8601.h"
+#include "Core/UsageParsing.h"
 #include "Features/ScriptedPlayers.h"
 #include "Support/Log.h"
 
@@ -203,7 +203,7 @@ void MediaController::apply(const json& s) {
     rate = numberAt(s, "playbackRate").value_or(playing ? 1.0 : 0.0);
     elapsedBase = numberAt(s, "elapsedTime").value_or(0);
     const auto stamp = stringAt(s, "timestamp");
-    const auto parsed = stamp ? Iso8601::parse(*stamp) : std::nullopt;
+    const auto parsed = stamp ? UsageParsing::date(*stamp) : std::nullopt;
     elapsedStamp = parsed.value_or(m_ports.queue.now());
 
     bool anyIds = false, has4 = false, has24 = false;
