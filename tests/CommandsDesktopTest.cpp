@@ -166,6 +166,9 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
         run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
                                         QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
         if (!waitUntil(menuUp, 8000)) return false;
+        // A menu is drawn before it has taken the keyboard; on a loaded machine keys typed at once
+        // can still go elsewhere.
+        QThread::msleep(300);
         if (shot) screenshot(QString::fromLatin1(shot));
         for (int i = 0; i < 4; ++i) key("Down");
         key("Return");
