@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Core/LocalCalendar.h"
-#include "Platform/Linux/VdirEventStore.h"
+#include "Linux/VdirEventStore.h"
 
 namespace {
 
@@ -53,8 +53,12 @@ const std::string& fixture() {
                           std::to_string(::getpid());
         std::filesystem::remove_all(dir);
         const auto now = system_clock::now();
-        const char* rules[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=MONTHLY;BYMONTHDAY=15",
-                               "FREQ=WEEKLY;INTERVAL=2", "FREQ=DAILY;COUNT=400", "FREQ=YEARLY"};
+        const char* rules[] = {"FREQ=DAILY",
+                               "FREQ=WEEKLY;BYDAY=MO,WE,FR",
+                               "FREQ=MONTHLY;BYMONTHDAY=15",
+                               "FREQ=WEEKLY;INTERVAL=2",
+                               "FREQ=DAILY;COUNT=400",
+                               "FREQ=YEARLY"};
         for (int i = 0; i < 5000; ++i) {
             std::string cal = dir + "/calendar" + std::to_string(i % 5);
             std::filesystem::create_directories(cal);
@@ -71,7 +75,8 @@ const std::string& fixture() {
                 out << "DTSTART:" << stamp(start) << "\r\nDTEND:" << stamp(start + hours(1)) << "\r\n";
             }
             out << "SUMMARY:Event " << i << "\r\nLOCATION:Room " << i % 40
-                << "\r\nDESCRIPTION:Notes for the event\\, with a link https://meet.google.com/abc-defg-hij\r\n"
+                << "\r\nDESCRIPTION:Notes for the event\\, with a link "
+                   "https://meet.google.com/abc-defg-hij\r\n"
                 << "END:VEVENT\r\nEND:VCALENDAR\r\n";
         }
         return dir;
@@ -111,7 +116,8 @@ void BM_RereadUnchanged(benchmark::State& state) {
     window(from, to);
     vanto::VdirEventStore store(queue, root);
     store.events(from, to, kCalendars);
-    for (auto _ : state) benchmark::DoNotOptimize(store.events(from, to, kCalendars).size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.events(from, to, kCalendars).size());
 }
 BENCHMARK(BM_RereadUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Core/UsageParsing.h"
-#include "Features/LogReader.h"
+#include "Model/Services/LogReader.h"
 
 // The Codex session-log reader on generated logs with a realistic mix of lines, against ripgrep and
 // jq selecting the same lines from the same files, in one run. The logs are written once per run

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/fakes/FakePngConverter.h"
 #include "../tests/fakes/FakeMainQueue.h"
 #include "../tests/fakes/FakePasteboard.h"
+#include "../tests/fakes/FakePngConverter.h"
 #include "../tests/fakes/FakeSystemBeep.h"
 #include "Core/UrlText.h"
-#include "Features/ShelfModel.h"
+#include "Model/Services/ShelfModel.h"
 
 using namespace vanto;
 namespace fs = std::filesystem;
@@ -43,11 +43,13 @@ static void BM_AddToFullShelfAndSave(benchmark::State& state) {
         urls.push_back("https://example.org/articles/" + std::to_string(i) + "?ref=shelf");
     }
     model.addURLs(urls);
-    for (int i = 0; i < 20; ++i) model.addText(std::string(200, 'a' + i % 26) + " note " + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        model.addText(std::string(200, 'a' + i % 26) + " note " + std::to_string(i));
     if (model.items().size() != 60) state.SkipWithError("the shelf is not full");
 
     int n = 0;
-    for (auto _ : state) model.addText("A new note " + std::to_string(n++));
+    for (auto _ : state)
+        model.addText("A new note " + std::to_string(n++));
     fs::remove_all(folder + "/Vanto");
     fs::remove_all(folder + "/files");
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Features/AIUsageService.h"
+#include "Model/Services/AIUsageService.h"
 #include "ScopedHome.h"
 #include "TestEnv.h"
 #include "fakes/FakeCredentialStore.h"
@@ -238,7 +238,7 @@ TEST(AIUsageServiceLifetime, ResultsAfterTheStoreIsGoneAreDropped) {
     queue.runUntilIdle();
 }
 
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
 
 TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     FakeMainQueue queue;

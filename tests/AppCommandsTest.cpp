@@ -4,13 +4,13 @@
 #include "App/AppCommands.h"
 #include "App/AppDelegate.h"
 #include "App/StatusItem.h"
-#include "Features/KeepAwake.h"
-#include "Features/TimerModel.h"
-#include "Notch/NotchManager.h"
+#include "Core/Log.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/TimerModel.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppUpdater.h"
 #include "NotchTestEnv.h"
-#include "Support/AppModel.h"
-#include "Support/Log.h"
-#include "Support/Updater.h"
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
@@ -42,8 +42,8 @@ struct AppCommandsTest : ::testing::Test {
 
     void SetUp() override {
         screens.list = {FakeScreens::notched(1)};
-        manager = std::make_unique<NotchManager>(*t.env, screens, pointer,
-                                                 [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
+        manager = std::make_unique<NotchManager>(
+            *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
         auto hotKeys = std::make_unique<FakeHotKeys>();
         keys = hotKeys.get();
         commands = std::make_unique<AppCommands>(t.queue, delegate, updater, std::move(hotKeys));
@@ -87,7 +87,8 @@ TEST_F(AppCommandsTest, TheTrayMenuReadsAndDrivesTheHub) {
     EXPECT_EQ(*model->awake->endDate() - t.queue.now(), std::chrono::minutes(120));
     EXPECT_TRUE(commands->menuState().awakeOn);
     QMenu* menu = commands->statusItem().menu();
-    EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Keep Awake: On")) << "rebuilt as keep-awake turned on";
+    EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Keep Awake: On"))
+        << "rebuilt as keep-awake turned on";
     commands->perform(StatusMenu::Action::awakeFor, 0);
     EXPECT_EQ(model->awake->endDate(), std::nullopt) << "until turned off";
     commands->perform(StatusMenu::Action::awakeOff, 0);
@@ -107,7 +108,8 @@ TEST_F(AppCommandsTest, TheTrayMenuReadsAndDrivesTheHub) {
 
     log.clear();
     commands->perform(StatusMenu::Action::openSettings, 0);
-    EXPECT_EQ(log, std::vector<std::string>{"Tessaryl: a menu command was ignored: this build has no settings window"});
+    EXPECT_EQ(log, std::vector<std::string>{
+                       "Tessaryl: a menu command was ignored: this build has no settings window"});
 }
 
 TEST_F(AppCommandsTest, UrlCommandsReachTheServicesOfTheHub) {
@@ -140,8 +142,9 @@ TEST_F(AppCommandsTest, UrlCommandsReachTheServicesOfTheHub) {
     log.clear();
     url("vanto://settings?page=about");
     url("vanto://task?text=Milk"); // this hub has no reminders
-    EXPECT_EQ(log, (std::vector<std::string>{"Tessaryl: a URL command was ignored: this build has no settings window",
-                                             "Tessaryl: a URL command was ignored: this build has no reminders"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Tessaryl: a URL command was ignored: this build has no settings window",
+                       "Tessaryl: a URL command was ignored: this build has no reminders"}));
 }
 
 TEST_F(AppCommandsTest, TheHotKeyFollowsItsSettingAndTogglesThePanel) {

@@ -5,9 +5,9 @@
 
 #include "App/AppDelegate.h"
 #include "App/MenuTracker.h"
-#include "Support/AppModel.h"
-#include "Support/Log.h"
-#include "Support/Prefs.h"
+#include "Core/Log.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeMedia.h"
@@ -32,8 +32,9 @@ protected:
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
             Prefs::setShared(prefs.get());
             AppModel::Ports ports;
-            ports.media = AppModel::Ports::Media{&processes, &apps, &images, &players, nullptr,
-                                                 MediaController::AdapterPaths{"/usr/lib/vanto/adapter"}};
+            ports.media = AppModel::Ports::Media{
+                &processes, &apps,   &images,
+                &players,   nullptr, MediaController::AdapterPaths{"/usr/lib/vanto/adapter"}};
             model = std::make_unique<AppModel>(queue, *prefs, ports);
             model->keyTap.disable = [this] { steps.push_back("tap off"); };
             AppModel::setShared(model.get());
@@ -42,7 +43,9 @@ protected:
         h.startNotch = [this] {
             steps.push_back(model->isStarted() ? "notch after model" : "notch before model");
         };
-        h.setStatusItem = [this](bool v) { steps.push_back(std::string("status item ") + (v ? "on" : "off")); };
+        h.setStatusItem = [this](bool v) {
+            steps.push_back(std::string("status item ") + (v ? "on" : "off"));
+        };
         h.setHotKey = [this](bool v) { steps.push_back(std::string("hot key ") + (v ? "on" : "off")); };
         h.showWelcome = [this] { steps.push_back("welcome"); };
         h.showSettings = [this] { steps.push_back("settings"); };
@@ -79,7 +82,8 @@ TEST_F(AppDelegateTest, TheStartRunsOnceInItsOrder) {
     EXPECT_EQ(steps, (Steps{"model", "updater", "notch after model"}));
     queue.runUntilIdle();
     // The model's level-display mode (off) switches the key tap off on the same turn.
-    EXPECT_EQ(steps, (Steps{"model", "updater", "notch after model", "tap off", "status item on", "hot key on"}))
+    EXPECT_EQ(steps,
+              (Steps{"model", "updater", "notch after model", "tap off", "status item on", "hot key on"}))
         << "the status item and the hot key come on the turn after the start";
     steps.clear();
     prefs->showMenuBarIcon = false;
@@ -121,7 +125,8 @@ TEST_F(AppDelegateTest, ALaterCopyForwardsAndStartsNothing) {
     AppDelegate again(queue, instance, {"vanto", "vanto://toggle"});
     std::vector<std::string> log;
     Log::setSink([&](const std::string& l) { log.push_back(l); });
-    EXPECT_EQ(again.applicationDidFinishLaunching(), 1) << "a request that could not be handed on is no success";
+    EXPECT_EQ(again.applicationDidFinishLaunching(), 1)
+        << "a request that could not be handed on is no success";
     Log::setSink({});
     EXPECT_EQ(instance.forwarded.back(), "url vanto://toggle");
 }
@@ -155,7 +160,8 @@ TEST_F(AppDelegateTest, QuitStepsOnlyInAStartedCopyAndSignalsExitWithoutThem) {
         ::raise(sig);
         QApplication::processEvents();
     }
-    EXPECT_EQ(steps, (Steps{"exit 0", "exit 0", "exit 0"})) << "a signal ends the process, not the quit steps";
+    EXPECT_EQ(steps, (Steps{"exit 0", "exit 0", "exit 0"}))
+        << "a signal ends the process, not the quit steps";
     EXPECT_TRUE(processes.last().terminated) << "the adapter is stopped before the exit";
 }
 

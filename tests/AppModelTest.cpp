@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
 
@@ -57,11 +57,16 @@ TEST_F(AppModelTest, EachMomentEndsAfterItsDisplayTime) {
     OutputDevice d{7, "Headphones", OutputDevice::Kind::headphones};
     TaskItem t;
     const std::pair<Moment, double> cases[] = {
-        {Moment(Moment::Volume{0.3, false}), 1.6},   {Moment(Moment::Brightness{0.5}), 1.6},
-        {Moment(Moment::Power{b}), 3},               {Moment(Moment::LowBattery{b}), 5},
-        {Moment(Moment::Output{d}), 3},              {Moment(Moment::Meeting{meeting()}), 8},
-        {Moment(Moment::TrackChange{"a", "b"}), 3}, {Moment(Moment::Task{t}), 10},
-        {Moment(Moment::AwakeEnded{"x"}), 3},        {Moment(Moment::TimerDone{}), 6},
+        {Moment(Moment::Volume{0.3, false}), 1.6},
+        {Moment(Moment::Brightness{0.5}), 1.6},
+        {Moment(Moment::Power{b}), 3},
+        {Moment(Moment::LowBattery{b}), 5},
+        {Moment(Moment::Output{d}), 3},
+        {Moment(Moment::Meeting{meeting()}), 8},
+        {Moment(Moment::TrackChange{"a", "b"}), 3},
+        {Moment(Moment::Task{t}), 10},
+        {Moment(Moment::AwakeEnded{"x"}), 3},
+        {Moment(Moment::TimerDone{}), 6},
     };
     for (const auto& [m, time] : cases) {
         model.show(m);
@@ -177,11 +182,11 @@ TEST_F(AppModelTest, ServiceEventsRaiseMomentsUnderTheirSettings) {
     auto device = [](OutputDevice::Kind k) { return OutputDevice{1, "D", k}; };
     const Case cases[] = {
         {"plug, alert on", [] {}, [&](AppModel& m) { m.handlePlugChange(plugged); }, Moment::Kind::power},
-        {"plug, alert off", [&] { prefs.batteryCharging = false; }, [&](AppModel& m) { m.handlePlugChange(plugged); },
-         std::nullopt},
+        {"plug, alert off", [&] { prefs.batteryCharging = false; },
+         [&](AppModel& m) { m.handlePlugChange(plugged); }, std::nullopt},
         {"low, alert on", [] {}, [&](AppModel& m) { m.handleLowBattery(plugged); }, Moment::Kind::lowBattery},
-        {"low, alert off", [&] { prefs.batteryLowAlert = false; }, [&](AppModel& m) { m.handleLowBattery(plugged); },
-         std::nullopt},
+        {"low, alert off", [&] { prefs.batteryLowAlert = false; },
+         [&](AppModel& m) { m.handleLowBattery(plugged); }, std::nullopt},
         {"volume, hud off", [] {}, [](AppModel& m) { m.handleVolumeChange(0.4, false); }, std::nullopt},
         {"volume, alongside", [&] { prefs.hudMode = HUDMode::alongside; },
          [](AppModel& m) { m.handleVolumeChange(0.4, false); }, Moment::Kind::volume},
@@ -190,19 +195,28 @@ TEST_F(AppModelTest, ServiceEventsRaiseMomentsUnderTheirSettings) {
          [](AppModel& m) { m.handleBrightnessChange(0.4); }, Moment::Kind::brightness},
         {"brightness, replace", [&] { prefs.hudMode = HUDMode::replace; },
          [](AppModel& m) { m.handleBrightnessChange(0.4); }, Moment::Kind::brightness},
-        {"output display", [] {}, [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::display)); },
+        {"output display", [] {},
+         [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::display)); },
          Moment::Kind::output},
         {"output headphones", [] {},
-         [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::headphones)); }, Moment::Kind::output},
-        {"output built in", [] {}, [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::builtIn)); },
-         std::nullopt},
+         [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::headphones)); },
+         Moment::Kind::output},
+        {"output built in", [] {},
+         [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::builtIn)); }, std::nullopt},
         {"output other", [] {}, [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::other)); },
          std::nullopt},
         {"output, alert off", [&] { prefs.devicesAlert = false; },
          [&](AppModel& m) { m.handleOutputChange(device(OutputDevice::Kind::display)); }, std::nullopt},
-        {"track, pop off", [] {}, [](AppModel& m) { m.handleTrackChange(Track{"t", "a"}); }, std::nullopt},
+        {"track, pop off", [] {},
+         [](AppModel& m) {
+             m.handleTrackChange(Track{"t", "a"});
+         },
+         std::nullopt},
         {"track, pop on", [&] { prefs.mediaPopOnTrackChange = true; },
-         [](AppModel& m) { m.handleTrackChange(Track{"t", "a"}); }, Moment::Kind::track},
+         [](AppModel& m) {
+             m.handleTrackChange(Track{"t", "a"});
+         },
+         Moment::Kind::track},
         {"meeting", [] {}, [](AppModel& m) { m.handleMeetingSoon(meeting()); }, Moment::Kind::meeting},
         {"timer", [] {}, [](AppModel& m) { m.handleTimerFinish(); }, Moment::Kind::timerDone},
         {"task", [] {}, [](AppModel& m) { m.handleTaskDue(TaskItem{}); }, Moment::Kind::task},
@@ -263,12 +277,27 @@ TEST_F(AppModelTest, LiveActivityPriority) {
         {"timer beats media", {true, true, true, true, charging}, true, true, true, Live::timer},
         {"media playing with a track", {false, true, true, false, {}}, true, true, true, Live::media},
         {"media without a track", {false, true, false, true, {}}, true, true, true, Live::awake},
-        {"media with the setting off", {false, true, true, false, charging}, false, true, true, Live::charging},
+        {"media with the setting off",
+         {false, true, true, false, charging},
+         false,
+         true,
+         true,
+         Live::charging},
         {"media paused", {false, false, true, false, {}}, true, true, true, Live::none},
         {"awake", {false, false, false, true, charging}, true, true, true, Live::awake},
-        {"awake with the setting off", {false, false, false, true, charging}, true, false, true, Live::charging},
+        {"awake with the setting off",
+         {false, false, false, true, charging},
+         true,
+         false,
+         true,
+         Live::charging},
         {"charging", {false, false, false, false, charging}, true, true, true, Live::charging},
-        {"charging with the setting off", {false, false, false, false, charging}, true, true, false, Live::none},
+        {"charging with the setting off",
+         {false, false, false, false, charging},
+         true,
+         true,
+         false,
+         Live::none},
         {"fully charged", {false, false, false, false, full}, true, true, true, Live::none},
         {"on battery", {false, false, false, false, unplugged}, true, true, true, Live::none},
         {"no battery", {false, false, false, false, none}, true, true, true, Live::none},

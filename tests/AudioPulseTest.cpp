@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "Features/Volume.h"
-#include "Platform/Linux/AudioPulse.h"
+#include "Linux/AudioPulse.h"
+#include "Model/Services/VolumeMonitor.h"
 #include "PulseTestSupport.h"
 #include "TestEnv.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "App/AppDelegate.h"
-#include "Support/AppModel.h"
-#include "Support/Prefs.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
@@ -21,7 +21,8 @@ class AwakeQuit : public ::testing::Test {
 protected:
     AwakeQuit() : delegate(queue, instance, {"vanto"}) {
         delegate.exitProcess = [this](int status) {
-            steps.push_back("exit " + std::to_string(status) + " holds " + std::to_string(assertions.held.size()));
+            steps.push_back("exit " + std::to_string(status) + " holds " +
+                            std::to_string(assertions.held.size()));
         };
         delegate.hooks.createModel = [this] {
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });

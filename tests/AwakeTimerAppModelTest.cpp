@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeDefaultsStore.h"
@@ -33,8 +33,10 @@ protected:
         model->hasAnyNotchVisible = true;
         model->closeAllPanels = [this] { log.push_back("closeAll"); };
         sub = model->moment.changes([this](const std::optional<Moment>& m) {
-            if (m) moments.push_back(m->kind() == Moment::Kind::awakeEnded ? "awakeEnded: " + m->as<Moment::AwakeEnded>()->message
-                                                                          : "kind " + std::to_string(int(m->kind())));
+            if (m)
+                moments.push_back(m->kind() == Moment::Kind::awakeEnded
+                                      ? "awakeEnded: " + m->as<Moment::AwakeEnded>()->message
+                                      : "kind " + std::to_string(int(m->kind())));
         });
         model->start();
         queue.runUntilIdle();
@@ -138,8 +140,8 @@ TEST_F(AwakeTimerAppModel, ALidClosedFailureIsShownWhenKeepAwakeEnds) {
     EXPECT_TRUE(model->awake->isOn());
     model->awake->turnOff();
     queue.runUntilIdle();
-    EXPECT_EQ(moments, (std::vector<std::string>{
-                           "awakeEnded: Couldn\u2019t keep it awake with the lid closed. It stays awake with the lid open."}));
+    EXPECT_EQ(moments, (std::vector<std::string>{"awakeEnded: Couldn\u2019t keep it awake with the lid "
+                                                 "closed. It stays awake with the lid open."}));
 }
 
 TEST_F(AwakeTimerAppModel, StartRepairsSleepLeftSwitchedOff) {

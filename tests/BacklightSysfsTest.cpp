@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Features/Brightness.h"
-#include "Platform/Linux/BacklightSysfs.h"
+#include "Linux/BacklightSysfs.h"
+#include "Model/Services/BrightnessMonitor.h"
 #include "QtSpin.h"
 #include "TestEnv.h"
 #include "fakes/FakeKeyTap.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Features/Battery.h"
+#include "Model/Services/BatteryMonitor.h"
 #include "fakes/FakePowerSources.h"
 
 using namespace vanto;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Features/Battery.h"
-#include "Platform/Linux/BatterySysfs.h"
-#include "Support/AppModel.h"
+#include "Linux/BatterySysfs.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Shell/AppModel.h"
 #include "TestEnv.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "Features/Brightness.h"
+#include "Model/Services/BrightnessMonitor.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeKeyTap.h"
 #include "fakes/FakeMainQueue.h"

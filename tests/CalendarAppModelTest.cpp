@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalTimeZone.h"
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeMainQueue.h"
@@ -88,7 +88,8 @@ TEST_F(CalendarAppModelTest, ServicesStartAndReloadOnTheTurnAfterASettingChanges
     EXPECT_EQ(model->calendar->events().size(), 1u);
     prefs.calendarDays = 14;
     queue.runUntilIdle();
-    EXPECT_EQ(calendarStore.windows.back().second - calendarStore.windows.back().first, std::chrono::hours(24 * 14));
+    EXPECT_EQ(calendarStore.windows.back().second - calendarStore.windows.back().first,
+              std::chrono::hours(24 * 14));
     prefs.hiddenCalendars = std::set<std::string>{"cal"};
     queue.runUntilIdle();
     EXPECT_TRUE(model->calendar->events().empty());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Core/LocalCalendar.h"
-#include "Features/Calendar.h"
+#include "Core/Log.h"
+#include "Linux/VdirEventStore.h"
 #include "LocalTimeZone.h"
-#include "Platform/Linux/VdirEventStore.h"
-#include "Platform/UrlOpener.h"
-#include "Support/Log.h"
+#include "Model/Services/CalendarService.h"
+#include "Ports/UrlOpener.h"
 #include "VdirFixture.h"
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeMainQueue.h"
@@ -25,12 +25,14 @@ struct Values {
 };
 
 CalendarService::Settings settingsOf(Values& v) {
-    return {[&v] { return v.enabled; }, [&v] { return v.hidden; }, [&v] { return v.days; }, [&v] { return v.headsUp; }};
+    return {[&v] { return v.enabled; }, [&v] { return v.hidden; }, [&v] { return v.days; },
+            [&v] { return v.headsUp; }};
 }
 
 std::vector<std::string> titles(const std::vector<CalendarEvent>& events) {
     std::vector<std::string> out;
-    for (const auto& e : events) out.push_back(e.title);
+    for (const auto& e : events)
+        out.push_back(e.title);
     return out;
 }
 
@@ -50,7 +52,9 @@ struct RecordingOpener : UrlOpener {
     std::set<std::string> schemes;
     std::vector<std::string> opened;
     bool available() const override { return true; }
-    bool hasApplicationFor(const std::string& url) override { return schemes.count(url.substr(0, url.find(':'))); }
+    bool hasApplicationFor(const std::string& url) override {
+        return schemes.count(url.substr(0, url.find(':')));
+    }
     bool open(const std::string& url) override {
         opened.push_back(url);
         return true;
@@ -81,8 +85,9 @@ TEST_F(CalendarServiceTest, ReadsTheFixtureStoreFromTheStartOfToday) {
     EXPECT_EQ(service.calendars()[0].color, Color::systemBlue());
     // All-day first, then by start; the cancelled event and the cancelled occurrence are left out;
     // the moved occurrence appears once, in its new place; an event without a title is Untitled.
-    EXPECT_EQ(titles(service.events()), (std::vector<std::string>{"Sam's birthday", "Offsite", "Standup",
-                                                                  "Design review", "Untitled", "Standup (moved)"}));
+    EXPECT_EQ(titles(service.events()),
+              (std::vector<std::string>{"Sam's birthday", "Offsite", "Standup", "Design review", "Untitled",
+                                        "Standup (moved)"}));
     const auto& events = service.events();
     EXPECT_EQ(events[2].id, "work/standup.ics" + LocalCalendar::secondsText(local(2026, 3, 2, 9, 30)));
     EXPECT_EQ(events[5].id, "work/standup.ics" + LocalCalendar::secondsText(local(2026, 3, 3, 11, 0)));
@@ -192,9 +197,10 @@ TEST_F(CalendarServiceTest, AccessRequestAndMissingPermission) {
     queue.runUntilIdle();
     EXPECT_EQ(service.access(), CalendarService::Access::granted);
     EXPECT_EQ(service.events().size(), 1u);
-    for (auto [status, access] : {std::pair{EventStore::AuthorizationStatus::restricted, CalendarService::Access::denied},
-                                  {EventStore::AuthorizationStatus::writeOnly, CalendarService::Access::denied},
-                                  {EventStore::AuthorizationStatus::denied, CalendarService::Access::denied}}) {
+    for (auto [status, access] :
+         {std::pair{EventStore::AuthorizationStatus::restricted, CalendarService::Access::denied},
+          {EventStore::AuthorizationStatus::writeOnly, CalendarService::Access::denied},
+          {EventStore::AuthorizationStatus::denied, CalendarService::Access::denied}}) {
         store.status = status;
         service.reload();
         EXPECT_EQ(service.access(), access);
@@ -212,6 +218,7 @@ TEST_F(CalendarServiceTest, JoinPrefersTheApplicationLink) {
     e.join(opener);
     opener.schemes = {"zoommtg"};
     e.join(opener);
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://zoom.us/j/42?pwd=x",
-                                                       "zoommtg://zoom.us/join?action=join&confno=42&pwd=x"}));
+    EXPECT_EQ(opener.opened,
+              (std::vector<std::string>{"https://zoom.us/j/42?pwd=x",
+                                        "zoommtg://zoom.us/join?action=join&confno=42&pwd=x"}));
 }

@@ -1,9 +1,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "Features/MirrorModel.h"
-#include "Notch/CameraPreview.h"
-#include "Platform/Linux/CameraQt.h"
+#include "App/CameraFramesQt.h"
+#include "Linux/CameraQt.h"
+#include "Model/Services/MirrorModel.h"
+#include "UI/Controls/CameraPreview.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -25,8 +26,9 @@ TEST(CameraQt, WithoutACameraTheMirrorIsNoCameraAndStartsNothing) {
 
 TEST(CameraPreview, ANewPreviewTakesThePictureAndMirroringFlipsIt) {
     CameraQt camera;
-    auto first = std::make_unique<CameraPreview>(&camera, false);
-    CameraPreview second(&camera, true);
+    CameraFramesQt frames(camera);
+    auto first = std::make_unique<CameraPreview>(&frames, false);
+    CameraPreview second(&frames, true);
     first.reset(); // the older view going away must not take the picture from the newer one
     EXPECT_TRUE(second.mirrored());
     second.resize(40, 20);

@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include "Features/ClaudeLimits.h"
+#include "Core/Log.h"
+#include "Linux/CredentialFile.h"
+#include "Linux/HttpCurl.h"
 #include "LoopbackHttpServer.h"
-#include "Platform/Linux/CredentialFile.h"
-#include "Platform/Linux/HttpCurl.h"
+#include "Model/Services/ClaudeLimitsFetcher.h"
 #include "ScopedHome.h"
-#include "Support/Log.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Features/ClaudeLimits.h"
+#include "Model/Services/ClaudeLimitsFetcher.h"
 #include "TestEnv.h"
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeHttp.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/CommandRunnerProcess.h"
+#include "Linux/CommandRunnerProcess.h"
 #include "TestEnv.h"
 
 using namespace vanto;

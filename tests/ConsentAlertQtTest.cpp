@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/ConsentAlertQt.h"
+#include "Linux/ConsentAlertQt.h"
 
 using namespace vanto;
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Platform/Linux/CredentialFile.h"
+#include "Linux/CredentialFile.h"
 #include "TestEnv.h"
 
 using namespace vanto;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "Platform/Linux/DefaultsJsonFile.h"
-#include "Support/Log.h"
-#include "Support/Prefs.h"
+#include "Core/Log.h"
+#include "Linux/DefaultsJsonFile.h"
+#include "Model/Shell/Prefs.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -18,7 +18,6 @@ unsigned modeOf(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 0777;
 }
-
 
 struct LogCapture {
     std::vector<std::string> lines;
@@ -35,7 +34,8 @@ Prefs::ToolProbe noTools() {
 } // namespace
 
 TEST(DefaultsJsonFile, DefaultPathFollowsTheConfigFolder) {
-    EXPECT_EQ(DefaultsJsonFile::defaultPath(), std::string(std::getenv("XDG_CONFIG_HOME")) + "/vanto/defaults.json");
+    EXPECT_EQ(DefaultsJsonFile::defaultPath(),
+              std::string(std::getenv("XDG_CONFIG_HOME")) + "/vanto/defaults.json");
 }
 
 TEST(DefaultsJsonFile, KindsSurviveAPrivateAtomicRewrite) {
@@ -55,7 +55,8 @@ TEST(DefaultsJsonFile, KindsSurviveAPrivateAtomicRewrite) {
     EXPECT_EQ(modeOf(dir), 0700u);
     EXPECT_EQ(modeOf(fs::path(dir).parent_path().string()), 0700u);
     EXPECT_EQ(modeOf(path), 0600u);
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "defaults.json") << "no temp left";
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "defaults.json") << "no temp left";
 
     DefaultsJsonFile again(path);
     EXPECT_TRUE(again.value("b")->is_boolean());
@@ -79,7 +80,8 @@ TEST(DefaultsJsonFile, ACorruptFileIsSetAsideAndTheDefaultsLoad) {
         EXPECT_EQ(test::readFile(store.setAsidePath()), bad) << "kept as it was";
         EXPECT_FALSE(fs::exists(path));
         ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("Tessaryl: couldn't read the settings"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("Tessaryl: couldn't read the settings"), std::string::npos)
+            << log.lines[0];
 
         Prefs p(store, noTools());
         EXPECT_EQ(p.display(), DisplayChoice::all);

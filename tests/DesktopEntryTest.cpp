@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/LoginItemAutostart.h"
+#include "Linux/LoginItemAutostart.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -16,7 +16,8 @@ int runShell(const std::string& command) {
 // One word for the shell, whatever the text holds.
 std::string shellWord(const std::string& s) {
     std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 } // namespace

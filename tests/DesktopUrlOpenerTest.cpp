@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/DesktopUrlOpener.h"
+#include "Linux/DesktopUrlOpener.h"
 #include "TestEnv.h"
 
 using namespace vanto;
 
 TEST(DesktopUrlOpener, KnowsWhichSchemesHaveAnApplication) {
     std::string dir = test::makeTempDir("apps");
-    test::writeFile(dir + "/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/zoommtg=Zoom.desktop;\ntext/plain=x.desktop;\n");
-    test::writeFile(dir + "/mimeapps.list", "[Removed Associations]\nx-scheme-handler/msteams=teams.desktop;\n"
-                                            "[Default Applications]\nx-scheme-handler/facetime=\n");
-    const std::vector<std::string> files{dir + "/mimeapps.list", dir + "/mimeinfo.cache", dir + "/missing.list"};
+    test::writeFile(dir + "/mimeinfo.cache",
+                    "[MIME Cache]\nx-scheme-handler/zoommtg=Zoom.desktop;\ntext/plain=x.desktop;\n");
+    test::writeFile(dir + "/mimeapps.list",
+                    "[Removed Associations]\nx-scheme-handler/msteams=teams.desktop;\n"
+                    "[Default Applications]\nx-scheme-handler/facetime=\n");
+    const std::vector<std::string> files{dir + "/mimeapps.list", dir + "/mimeinfo.cache",
+                                         dir + "/missing.list"};
     EXPECT_TRUE(DesktopUrlOpener::schemeHasHandler("zoommtg", files));
     EXPECT_FALSE(DesktopUrlOpener::schemeHasHandler("msteams", files));
     EXPECT_FALSE(DesktopUrlOpener::schemeHasHandler("facetime", files));

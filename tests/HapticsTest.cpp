@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Features/Haptics.h"
-#include "Platform/Unavailable/HapticsUnavailable.h"
-#include "Support/Prefs.h"
+#include "Model/Services/Haptics.h"
+#include "Model/Shell/Prefs.h"
+#include "Ports/Unavailable/HapticsUnavailable.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHapticFeedback.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Notch/HomeLayout.h"
+#include "Model/Notch/HomeLayout.h"
 #include "fakes/FakeDefaultsStore.h"
 
 using namespace vanto;
@@ -62,9 +62,10 @@ TEST(HomeLayout, RowWidths) {
     EXPECT_EQ(HomeLayout::contentWidth({}, f.prefs, 0), 300);
     EXPECT_EQ(HomeLayout::contentWidth({W::timer}, f.prefs, 0), 176);
     EXPECT_EQ(HomeLayout::contentWidth(Prefs::defaultWidgets(), f.prefs, 0), 1376);
-    EXPECT_EQ(HomeLayout::contentWidth({W::media, W::calendar, W::tasks, W::ai, W::battery, W::timer, W::awake},
-                                       f.prefs, 1),
+    EXPECT_EQ(HomeLayout::contentWidth(
+                  {W::media, W::calendar, W::tasks, W::ai, W::battery, W::timer, W::awake}, f.prefs, 1),
               1596);
     f.prefs.setSize(W::mirror, WidgetSize::small);
-    EXPECT_EQ(HomeLayout::contentWidth({W::mirror, W::mirror}, f.prefs, 0), 109 + 109 + 10) << "counted twice";
+    EXPECT_EQ(HomeLayout::contentWidth({W::mirror, W::mirror}, f.prefs, 0), 109 + 109 + 10)
+        << "counted twice";
 }

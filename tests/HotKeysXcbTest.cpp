@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/HotKeysXcb.h"
+#include "Linux/HotKeysXcb.h"
 
 using namespace vanto;
 
@@ -11,10 +11,13 @@ namespace {
 bool spinUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
-bool press(const char* keys) { return QProcess::execute("xdotool", {"key", keys}) == 0; }
+bool press(const char* keys) {
+    return QProcess::execute("xdotool", {"key", keys}) == 0;
+}
 
 // A copy of the program that an earlier test ended holds its grab until the X server has handled
 // its disconnection, which on a loaded machine can take a moment.

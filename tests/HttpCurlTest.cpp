@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/Log.h"
+#include "Linux/HttpCurl.h"
 #include "LoopbackHttpServer.h"
-#include "Platform/Linux/HttpCurl.h"
-#include "Support/Log.h"
 
 using namespace vanto;
 using vanto::test::LoopbackHttpServer;

@@ -2,13 +2,13 @@
 // termination signal: keep-awake is cleaned up first. Prints "ready" once the holds are taken.
 #include <QCoreApplication>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/SignalPipe.h"
-#include "Features/KeepAwake.h"
-#include "Platform/Linux/PowerAssertionsDBus.h"
-#include "Platform/Linux/QtMainQueue.h"
+#include "Linux/PowerAssertionsDBus.h"
+#include "Linux/QtMainQueue.h"
+#include "Model/Services/KeepAwake.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 
 int main(int argc, char** argv) {

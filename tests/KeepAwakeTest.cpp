@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Features/KeepAwake.h"
+#include "Model/Services/KeepAwake.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeKeepAwakeSettings.h"
@@ -77,16 +77,16 @@ TEST_F(KeepAwakeFixture, TurningOnAgainReplacesTheEnd) {
 
 TEST_F(KeepAwakeFixture, ExtendMovesTheEndLaterInWholeMinutes) {
     struct Case {
-        int period;    // 0: open-ended
-        double after;  // seconds into the period
+        int period;   // 0: open-ended
+        double after; // seconds into the period
         int extendBy;
         double expectMinutesLeft;
     };
     const Case cases[] = {
-        {20, 600, 15, 25},       // 10 min left
-        {20, 601, 15, 24},       // a fraction of a minute is cut
-        {0, 0, 15, 15},          // an open-ended period becomes a timed one
-        {20, 600, -9, 1},        // less than 2 whole minutes left restarts for 1
+        {20, 600, 15, 25}, // 10 min left
+        {20, 601, 15, 24}, // a fraction of a minute is cut
+        {0, 0, 15, 15},    // an open-ended period becomes a timed one
+        {20, 600, -9, 1},  // less than 2 whole minutes left restarts for 1
         {20, 600, -30, 1},
     };
     for (const auto& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(KeepAwakeFixture, ExtendMovesTheEndLaterInWholeMinutes) {
         queue.advance(Seconds(c.after));
         awake.extend(c.extendBy);
         ASSERT_TRUE(awake.endDate->has_value());
-        EXPECT_DOUBLE_EQ(minutesLeft(), c.expectMinutesLeft) << c.period << " " << c.after << " " << c.extendBy;
+        EXPECT_DOUBLE_EQ(minutesLeft(), c.expectMinutesLeft)
+            << c.period << " " << c.after << " " << c.extendBy;
     }
     awake.turnOff();
     awake.extend(15);
@@ -116,8 +117,8 @@ TEST_F(KeepAwakeFixture, TheBatteryCheckStopsOnlyALowUnpluggedMachine) {
         bool expectStopped;
     };
     const Case cases[] = {
-        {10, false, true, true},  {0, false, true, true},   {11, false, true, false},
-        {5, true, true, false},   {-1, false, true, false}, {10, false, false, false},
+        {10, false, true, true}, {0, false, true, true},   {11, false, true, false},
+        {5, true, true, false},  {-1, false, true, false}, {10, false, false, false},
     };
     for (const auto& c : cases) {
         auto d = FakePowerSources::battery(c.percent, c.ac);
@@ -155,7 +156,8 @@ TEST(KeepAwakePowerState, ReadFromThePowerSources) {
     using List = std::vector<std::optional<PowerSources::Description>>;
     using D = PowerSources::Description;
     auto cap = [](long long cur, long long max, const char* state = "Battery Power") {
-        return D{{"Current Capacity", cur}, {"Max Capacity", max}, {"Power Source State", std::string(state)}};
+        return D{
+            {"Current Capacity", cur}, {"Max Capacity", max}, {"Power Source State", std::string(state)}};
     };
     struct Case {
         const char* what;
@@ -170,12 +172,16 @@ TEST(KeepAwakePowerState, ReadFromThePowerSources) {
         {"plugged in", List{cap(80, 100, "AC Power")}, {true, 80}},
         {"integer division cuts", List{cap(4321, 9876)}, {false, 43}},
         {"a zero maximum is skipped", List{cap(5, 0)}, {false, std::nullopt}},
-        {"the last usable source wins", List{cap(90, 100), std::nullopt, cap(5, 0), cap(20, 100)}, {false, 20}},
+        {"the last usable source wins",
+         List{cap(90, 100), std::nullopt, cap(5, 0), cap(20, 100)},
+         {false, 20}},
         {"capacities that are no integers are skipped",
-         List{D{{"Current Capacity", 5.0}, {"Max Capacity", 10LL}}}, {true, std::nullopt}},
+         List{D{{"Current Capacity", 5.0}, {"Max Capacity", 10LL}}},
+         {true, std::nullopt}},
         {"a huge capacity does not overflow", List{cap(1LL << 62, 1LL << 62)}, {false, 100}},
     };
-    for (const auto& c : cases) EXPECT_EQ(KeepAwake::powerStateFrom(c.list), c.expect) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepAwake::powerStateFrom(c.list), c.expect) << c.what;
 }
 
 TEST_F(KeepAwakeFixture, TheScreenSettingAddsOrReleasesOnlyTheDisplayAssertion) {

@@ -1,16 +1,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <cstdlib>
 #include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-#include "Features/MediaKeyTap.h"
-#include "Platform/Linux/KeyTapXcb.h"
+#include "Linux/KeyTapXcb.h"
+#include "Model/Services/MediaKeyTap.h"
 #include "PulseTestSupport.h"
 #include "QtSpin.h"
 
@@ -99,7 +99,9 @@ TEST(KeyTapXcb, TakesTheMediaKeysAndLeavesOptionToTheSystem) {
     bool installed = false;
     for (int i = 0; i < 60 && !installed; ++i) {
         installed = tap.install([](Key k, KeyTap::Modifiers m) { return MediaKeyTap::takes(k, m, true); },
-                                [&](Key k, bool down, KeyTap::Modifiers m) { events.push_back({k, down, m}); });
+                                [&](Key k, bool down, KeyTap::Modifiers m) {
+                                    events.push_back({k, down, m});
+                                });
         if (!installed) QThread::msleep(50);
     }
     ASSERT_TRUE(installed);

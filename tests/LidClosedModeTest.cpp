@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Features/KeepAwake.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Model/Services/KeepAwake.h"
 #include "TestEnv.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
@@ -21,7 +21,8 @@ const std::string kTargets =
     "sleep.target suspend.target hibernate.target hybrid-sleep.target suspend-then-hibernate.target";
 const std::string kSleepOff = "/usr/bin/sudo -n /usr/bin/systemctl mask --runtime " + kTargets;
 const std::string kSleepOn = "/usr/bin/sudo -n /usr/bin/systemctl unmask --runtime " + kTargets;
-const std::string kFailure = "Couldn\u2019t keep it awake with the lid closed. It stays awake with the lid open.";
+const std::string kFailure =
+    "Couldn\u2019t keep it awake with the lid closed. It stays awake with the lid open.";
 
 struct LidClosedFixture : ::testing::Test {
     FakeMainQueue queue;
@@ -35,8 +36,7 @@ struct LidClosedFixture : ::testing::Test {
     std::vector<std::string> events;
     std::vector<std::string> existsAsked;
     KeepAwake awake{{queue, settings, &assertions, &commands, &alert, nullptr,
-                     [this] { events.push_back("closeAll"); },
-                     [this] { return login; },
+                     [this] { events.push_back("closeAll"); }, [this] { return login; },
                      [this](const std::string& p) {
                          existsAsked.push_back(p);
                          return ruleInstalled;
@@ -56,7 +56,8 @@ struct LidClosedFixture : ::testing::Test {
     }
     std::vector<std::string> ran() const {
         std::vector<std::string> out;
-        for (auto& c : commands.calls) out.push_back(c.program == "/usr/bin/pkexec" ? c.program + " " + c.args[0] : c.joined());
+        for (auto& c : commands.calls)
+            out.push_back(c.program == "/usr/bin/pkexec" ? c.program + " " + c.args[0] : c.joined());
         return out;
     }
 };
@@ -89,7 +90,8 @@ TEST(LidClosedRule, OnlyPlainLoginNamesMayGoIntoTheRule) {
 
 TEST(LidClosedRule, AQuotedWordReachesTheShellUnchanged) {
     const std::string dir = makeTempDir("quote");
-    for (const std::string& word : std::vector<std::string>{"plain", "o'neil", "a b", "$(touch " + dir + "/x)", "`id`", "\\\"", "''"}) {
+    for (const std::string& word :
+         std::vector<std::string>{"plain", "o'neil", "a b", "$(touch " + dir + "/x)", "`id`", "\\\"", "''"}) {
         const std::string out = dir + "/out";
         const std::string cmd = "printf %s " + LidClosedRule::shellQuote(word) + " > " + out;
         ASSERT_EQ(std::system(cmd.c_str()), 0) << word;
@@ -160,7 +162,8 @@ TEST_F(LidClosedFixture, FirstUseAsksInstallsTheRuleAndSwitchesSleepOff) {
     EXPECT_EQ(alert.message, "Keep your Mac awake with the lid closed?");
     EXPECT_EQ(alert.buttons, "Continue|Cancel");
     EXPECT_NE(alert.informative.find("\n\nVanto asks once"), std::string::npos);
-    EXPECT_EQ(commands.calls[1].args, (std::vector<std::string>{"/bin/sh", "-c", LidClosedRule::installScript("alice")}));
+    EXPECT_EQ(commands.calls[1].args,
+              (std::vector<std::string>{"/bin/sh", "-c", LidClosedRule::installScript("alice")}));
     EXPECT_TRUE(awake.lidClosedActive());
     EXPECT_TRUE(settings.flag);
     EXPECT_TRUE(settings.lidClosed);

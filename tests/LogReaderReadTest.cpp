@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "Core/UsageParsing.h"
-#include "Features/LogReader.h"
+#include "Model/Services/LogReader.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
 

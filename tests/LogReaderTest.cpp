@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Features/AIUsageService.h"
-#include "Features/LogReader.h"
-#include "Support/Prefs.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/LogReader.h"
+#include "Model/Shell/Prefs.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -36,14 +36,15 @@ private:
 
 std::vector<std::string> strings(const std::vector<fs::path>& v) {
     std::vector<std::string> out;
-    for (const auto& p : v) out.push_back(p.string());
+    for (const auto& p : v)
+        out.push_back(p.string());
     return out;
 }
 
 } // namespace
 
 TEST_F(LogReaderFolders, NothingInstalledFindsNothing) {
-    mk(".claude");          // no projects inside
+    mk(".claude");             // no projects inside
     mk(".claudette/projects"); // not a Claude folder name
     EXPECT_TRUE(LogReader::claudeRoots().empty());
     EXPECT_FALSE(LogReader::codexRoot());
@@ -62,9 +63,9 @@ TEST_F(LogReaderFolders, ClaudeCandidatesInOrderWithoutRepeats) {
     const std::string env = "," + home + "/a,," + home + "/b/," + home + "/./.claude," + home + "/missing";
     ::setenv("CLAUDE_CONFIG_DIR", env.c_str(), 1);
     EXPECT_EQ(strings(LogReader::claudeRoots()),
-              (std::vector<std::string>{home + "/a/projects", home + "/b/projects", home + "/./.claude/projects",
-                                        home + "/.config/claude/projects", home + "/.claude-alt/projects",
-                                        home + "/.claude-work/projects"}));
+              (std::vector<std::string>{home + "/a/projects", home + "/b/projects",
+                                        home + "/./.claude/projects", home + "/.config/claude/projects",
+                                        home + "/.claude-alt/projects", home + "/.claude-work/projects"}));
     EXPECT_TRUE(AIUsageService::toolsFound());
 }
 

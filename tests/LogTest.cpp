@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Support/Log.h"
+#include "Core/Log.h"
 
 using namespace vanto;
 
@@ -13,9 +13,9 @@ TEST(Log, LinesCarryThePrefixAndStayOneLine) {
     Log::raw("Vanto: couldn't save the shelf: no space");
     Log::error("two\nlines");
     Log::setSink(old);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Tessaryl: couldn't save dropped image: disk full",
-                                               "Vanto: couldn't save the shelf: no space",
-                                               "Tessaryl: two lines"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Tessaryl: couldn't save dropped image: disk full",
+                                        "Vanto: couldn't save the shelf: no space", "Tessaryl: two lines"}));
 }
 
 TEST(Log, WritesToStandardErrorWithoutASink) {

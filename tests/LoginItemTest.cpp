@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/LoginItemAutostart.h"
-#include "Support/LaunchAtLogin.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Linux/LoginItemAutostart.h"
+#include "Model/Shell/LaunchAtLogin.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -15,7 +15,8 @@ TEST(LoginItem, AutostartFileComesAndGoesWithItsProgramQuoted) {
     ASSERT_TRUE(item.isRegistered());
     const std::string text = test::readFile(item.path());
     EXPECT_NE(text.find("\nExec=\"/opt/My Apps/vanto\"\n"), std::string::npos) << text;
-    EXPECT_EQ(std::filesystem::path(item.path()).parent_path(), test::sandboxRoot() + "/home/.config/autostart");
+    EXPECT_EQ(std::filesystem::path(item.path()).parent_path(),
+              test::sandboxRoot() + "/home/.config/autostart");
     LaunchAtLogin::set(item, false);
     EXPECT_FALSE(item.isRegistered());
     LaunchAtLogin::set(item, false); // already off: fine
@@ -32,7 +33,8 @@ TEST(LoginItem, ExecArgumentsFollowTheDesktopEntryRules) {
                  {"/a$b/v", R"("/a\\$b/v")"},
                  {R"(/a\b/v)", R"("/a\\\\b/v")"},
                  {"", R"("")"}};
-    for (const auto& c : cases) EXPECT_EQ(LoginItemAutostart::execArgument(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoginItemAutostart::execArgument(c.in), c.out) << c.in;
 }
 
 TEST(LoginItem, AFailureIsLoggedAndNothingElse) {

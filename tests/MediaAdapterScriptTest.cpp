@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "Features/MediaController.h"
-#include "Platform/Linux/ProcessPosix.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Linux/ProcessPosix.h"
+#include "Model/Services/MediaController.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeMedia.h"
@@ -38,7 +38,8 @@ TEST(MediaAdapterScript, RestartsADyingAdapterThenFallsBack) {
     const std::string starts = makeTempDir("starts") + "/count";
     const std::string script = writeScript(
         "case \"$1\" in test) exit 0;; stream) echo x >> '" + starts +
-        "'; echo '{\"payload\":{\"title\":\"Song\",\"bundleIdentifier\":\"p\",\"playing\":true}}'; exit 3;; esac\n");
+        "'; echo '{\"payload\":{\"title\":\"Song\",\"bundleIdentifier\":\"p\",\"playing\":true}}'; exit 3;; "
+        "esac\n");
     FakeMainQueue queue;
     ProcessPosix processes;
     FakeApplications apps;
@@ -46,7 +47,8 @@ TEST(MediaAdapterScript, RestartsADyingAdapterThenFallsBack) {
     FakePlayerScripting players;
     std::vector<std::string> log;
     auto old = Log::setSink([&](const std::string& l) { log.push_back(l); });
-    MediaController media({queue, processes, apps, images, players, nullptr, MediaController::AdapterPaths{script}});
+    MediaController media(
+        {queue, processes, apps, images, players, nullptr, MediaController::AdapterPaths{script}});
     media.start();
     ASSERT_TRUE(pump(queue, [&] { return media.restarts() == 1; }));
     EXPECT_EQ(media.track.get()->title, "Song");
@@ -70,7 +72,8 @@ TEST(MediaAdapterScript, SelfTestFailureAndAMissingProgramFallBack) {
         FakeImageCodec images;
         FakePlayerScripting players;
         auto old = Log::setSink([](const std::string&) {});
-        MediaController media({queue, processes, apps, images, players, nullptr, MediaController::AdapterPaths{program}});
+        MediaController media(
+            {queue, processes, apps, images, players, nullptr, MediaController::AdapterPaths{program}});
         media.start();
         queue.runUntilIdle();
         Log::setSink(old);

@@ -1,7 +1,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -10,12 +10,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "Features/MediaController.h"
-#include "Platform/Linux/ApplicationsDesktop.h"
-#include "Platform/Linux/PlayerScriptingMpris.h"
-#include "Platform/Linux/ProcessPosix.h"
-#include "Platform/Linux/QtImage.h"
-#include "Platform/Linux/QtMainQueue.h"
+#include "Linux/ApplicationsDesktop.h"
+#include "Linux/ImageCodecQt.h"
+#include "Linux/PlayerScriptingMpris.h"
+#include "Linux/ProcessPosix.h"
+#include "Linux/QtMainQueue.h"
+#include "Model/Services/MediaController.h"
 #include "TestEnv.h"
 
 // The real adapter program against a small MPRIS player on the private session bus.
@@ -26,7 +26,8 @@ const QString kPlayer = QStringLiteral(VANTO_BINARY_DIR "/tests/MprisTestPlayer"
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -57,7 +58,8 @@ public:
 };
 
 // The last JSON line of a stream whose payload satisfies `pred`.
-QJsonObject waitForPayload(QProcess& stream, QByteArray& buffer, const std::function<bool(const QJsonObject&)>& pred) {
+QJsonObject waitForPayload(QProcess& stream, QByteArray& buffer,
+                           const std::function<bool(const QJsonObject&)>& pred) {
     QJsonObject found;
     waitFor([&] {
         buffer += stream.readAllStandardOutput();
@@ -96,7 +98,8 @@ TEST(MediaAdapter, StreamsThePlayerAndCarriesOutCommands) {
 
     player.send("track Song|Artist|Album|180000000|file://" + art.toUtf8());
     player.send("play");
-    QJsonObject line = waitForPayload(stream, buffer, [](const QJsonObject& p) { return p["playing"].toBool(); });
+    QJsonObject line =
+        waitForPayload(stream, buffer, [](const QJsonObject& p) { return p["playing"].toBool(); });
     const QJsonObject p = line["payload"].toObject();
     EXPECT_EQ(p["title"].toString(), "Song");
     EXPECT_EQ(p["artist"].toString(), "Artist");
@@ -119,7 +122,8 @@ TEST(MediaAdapter, StreamsThePlayerAndCarriesOutCommands) {
     buffer.clear();
     // Artwork named by a plain-http address is never fetched.
     player.send("track Other|B|C|1000000|http://127.0.0.1:9/cover.png");
-    line = waitForPayload(stream, buffer, [](const QJsonObject& p) { return p["title"].toString() == "Other"; });
+    line =
+        waitForPayload(stream, buffer, [](const QJsonObject& p) { return p["title"].toString() == "Other"; });
     EXPECT_EQ(line["payload"].toObject()["elapsedTime"].toDouble(), 0);
     EXPECT_FALSE(line["payload"].toObject().contains("artworkData"));
     stream.kill();

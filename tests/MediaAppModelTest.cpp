@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Support/AppModel.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Model/Shell/AppModel.h"
 #include "fakes/FakeCamera.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
@@ -22,8 +22,9 @@ TEST(MediaInAppModel, TrackChangeRaisesTheMomentAndPlaybackDrivesTheLiveActivity
     FakePlayerScripting players;
     FakeCamera camera;
     AppModel::Ports ports;
-    ports.media = AppModel::Ports::Media{&processes, &apps, &images, &players, nullptr,
-                                         MediaController::AdapterPaths{"/usr/lib/vanto/vanto-media-adapter"}};
+    ports.media = AppModel::Ports::Media{
+        &processes, &apps,   &images,
+        &players,   nullptr, MediaController::AdapterPaths{"/usr/lib/vanto/vanto-media-adapter"}};
     ports.camera = &camera;
     AppModel model(queue, prefs, ports);
     ASSERT_TRUE(model.media);
@@ -35,20 +36,24 @@ TEST(MediaInAppModel, TrackChangeRaisesTheMomentAndPlaybackDrivesTheLiveActivity
     ASSERT_EQ(processes.streams.size(), 1u);
     EXPECT_EQ(model.live(), Live::none);
 
-    processes.last().write(R"({"payload":{"title":"Song","artist":"Band","bundleIdentifier":"p","playing":true}})" "\n");
+    processes.last().write(
+        R"({"payload":{"title":"Song","artist":"Band","bundleIdentifier":"p","playing":true}})"
+        "\n");
     queue.runUntilIdle();
     ASSERT_TRUE(model.moment());
     EXPECT_EQ(model.moment()->kind(), Moment::Kind::track);
     EXPECT_EQ(*model.moment()->as<Moment::TrackChange>(), (Moment::TrackChange{"Song", "Band"}));
     EXPECT_EQ(model.live(), Live::media);
 
-    processes.last().write(R"({"payload":{"playing":false},"diff":true})" "\n");
+    processes.last().write(R"({"payload":{"playing":false},"diff":true})"
+                           "\n");
     queue.runUntilIdle();
     EXPECT_EQ(model.live(), Live::none);
 
     prefs.mediaPopOnTrackChange = false;
     queue.advance(Seconds(10));
-    processes.last().write(R"({"payload":{"title":"Next","bundleIdentifier":"p","playing":true}})" "\n");
+    processes.last().write(R"({"payload":{"title":"Next","bundleIdentifier":"p","playing":true}})"
+                           "\n");
     queue.runUntilIdle();
     EXPECT_FALSE(model.moment());
     prefs.mediaBesideNotch = false;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Core/Base64.h"
-#include "Features/MediaController.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Model/Services/MediaController.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeMedia.h"
 #include "fakes/FakeProcessLauncher.h"
@@ -55,8 +55,9 @@ protected:
     }
 };
 
-const char* kSong = R"({"payload":{"title":"Song","artist":"Artist","album":"A","duration":200,)"
-                    R"("bundleIdentifier":"org.player","playing":true,"elapsedTime":10,"timestamp":"2026-03-02T09:00:00Z"}})";
+const char* kSong =
+    R"({"payload":{"title":"Song","artist":"Artist","album":"A","duration":200,)"
+    R"("bundleIdentifier":"org.player","playing":true,"elapsedTime":10,"timestamp":"2026-03-02T09:00:00Z"}})";
 
 } // namespace
 
@@ -103,7 +104,8 @@ TEST_F(MediaFixture, AlbumOrDurationChangeReplacesTrackWithoutTrackChange) {
     startStreaming();
     line(kSong);
     const auto lookups = apps.iconLookups.size();
-    line(R"({"payload":{"title":"Song","artist":"Artist","album":"B","duration":201,"bundleIdentifier":"org.player","playing":true}})");
+    line(
+        R"({"payload":{"title":"Song","artist":"Artist","album":"B","duration":201,"bundleIdentifier":"org.player","playing":true}})");
     EXPECT_EQ(media->track.get()->album, "B");
     EXPECT_EQ(media->track.get()->duration, 201);
     EXPECT_EQ(apps.iconLookups.size(), lookups + 1);
@@ -171,9 +173,11 @@ TEST_F(MediaFixture, PositionClockClampsAndFreezesOnPlayPause) {
 TEST_F(MediaFixture, UnreadableTimestampMeansTheMomentTheLineArrived) {
     startStreaming();
     queue.advance(Seconds(7));
-    line(R"({"payload":{"title":"T","bundleIdentifier":"org.player","playing":false,"elapsedTime":3,"timestamp":"yesterday"}})");
+    line(
+        R"({"payload":{"title":"T","bundleIdentifier":"org.player","playing":false,"elapsedTime":3,"timestamp":"yesterday"}})");
     EXPECT_EQ(media->elapsedStamp, queue.now());
-    line(R"({"payload":{"title":"T","bundleIdentifier":"org.player","playing":false,"timestamp":"2026-03-02T09:00:01.500Z"}})");
+    line(
+        R"({"payload":{"title":"T","bundleIdentifier":"org.player","playing":false,"timestamp":"2026-03-02T09:00:01.500Z"}})");
     EXPECT_EQ(media->elapsedStamp, FakeMainQueue::defaultStart() + std::chrono::milliseconds(1500));
     EXPECT_EQ(media->elapsed(queue.now() + std::chrono::hours(1)), 0); // paused: stands still
 }
@@ -181,7 +185,8 @@ TEST_F(MediaFixture, UnreadableTimestampMeansTheMomentTheLineArrived) {
 TEST_F(MediaFixture, BadLinesAreSkippedWithoutLosingTheStream) {
     startStreaming();
     processes.last().write("not json\n[1,2]\n{\"diff\":true}\n{\"payload\":5}\n\n");
-    processes.last().write(std::string(R"({"payload":{"title":"Spl)") + "it\",\"bundleIdentifier\":\"org.player\"}}");
+    processes.last().write(std::string(R"({"payload":{"title":"Spl)") +
+                           "it\",\"bundleIdentifier\":\"org.player\"}}");
     queue.runUntilIdle();
     EXPECT_FALSE(media->track.get()); // the line is not complete yet
     processes.last().write("\n");
@@ -201,8 +206,10 @@ TEST_F(MediaFixture, BadLinesAreSkippedWithoutLosingTheStream) {
 TEST_F(MediaFixture, ArtworkIsDecodedOncePerKeyAndClearedForANewSongWithout) {
     startStreaming();
     const std::string art = Base64::encode("img:400:400:128:128:128");
-    const std::string withArt = R"({"payload":{"title":"Song","artist":"Artist","bundleIdentifier":"org.player",)"
-                                R"("playing":true,"artworkData":"  )" + art + R"(\n"}})";
+    const std::string withArt =
+        R"({"payload":{"title":"Song","artist":"Artist","bundleIdentifier":"org.player",)"
+        R"("playing":true,"artworkData":"  )" +
+        art + R"(\n"}})";
     line(withArt);
     ASSERT_TRUE(media->artwork.get());
     EXPECT_EQ(images.decodes, 1);

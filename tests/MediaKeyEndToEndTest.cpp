@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "Features/MediaKeyTap.h"
-#include "Platform/Linux/AudioPulse.h"
-#include "Platform/Linux/BacklightSysfs.h"
-#include "Platform/Linux/KeyTapXcb.h"
-#include "Platform/Linux/QtMainQueue.h"
-#include "Platform/Unavailable/FeedbackSoundUnavailable.h"
+#include "Linux/AudioPulse.h"
+#include "Linux/BacklightSysfs.h"
+#include "Linux/KeyTapXcb.h"
+#include "Linux/QtMainQueue.h"
+#include "Model/Services/MediaKeyTap.h"
+#include "Ports/Unavailable/FeedbackSoundUnavailable.h"
 #include "PulseTestSupport.h"
 #include "QtSpin.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "Features/MediaKeyTap.h"
+#include "Model/Services/MediaKeyTap.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeFeedbackSound.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Features/MirrorModel.h"
+#include "Model/Services/MirrorModel.h"
 #include "fakes/FakeCamera.h"
 #include "fakes/FakeMainQueue.h"
 

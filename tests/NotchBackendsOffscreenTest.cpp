@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/PointerX11.h"
-#include "Platform/Linux/ScreensQt.h"
+#include "Linux/PointerX11.h"
+#include "Linux/ScreensQt.h"
 
 using namespace vanto;
 
@@ -21,6 +21,8 @@ TEST(NotchBackendsOffscreen, ThePointerIsUnavailableAndScreensStillList) {
 
 TEST(NotchBackendsOffscreen, DisplayNumbersAreStableAndZeroForNamelessDisplays) {
     EXPECT_EQ(ScreensQt::displayNumber(QString()), 0u);
-    EXPECT_EQ(ScreensQt::displayNumber(QStringLiteral("eDP-1")), ScreensQt::displayNumber(QStringLiteral("eDP-1")));
-    EXPECT_NE(ScreensQt::displayNumber(QStringLiteral("eDP-1")), ScreensQt::displayNumber(QStringLiteral("HDMI-1")));
+    EXPECT_EQ(ScreensQt::displayNumber(QStringLiteral("eDP-1")),
+              ScreensQt::displayNumber(QStringLiteral("eDP-1")));
+    EXPECT_NE(ScreensQt::displayNumber(QStringLiteral("eDP-1")),
+              ScreensQt::displayNumber(QStringLiteral("HDMI-1")));
 }

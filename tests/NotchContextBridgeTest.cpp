@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "App/NotchContextBridge.h"
-#include "Notch/NotchContext.h"
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
+#include "UI/Notch/NotchContext.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeDefaultsStore.h"

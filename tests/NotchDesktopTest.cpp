@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include "Features/Haptics.h"
-#include "Notch/NotchManager.h"
-#include "Notch/NotchPanel.h"
-#include "Platform/Linux/PointerX11.h"
-#include "Platform/Linux/QtMainQueue.h"
-#include "Platform/Linux/ScreensQt.h"
-#include "Platform/Linux/X11.h"
-#include "Support/Prefs.h"
+#include "App/DesktopWindowsX11.h"
+#include "Linux/PointerX11.h"
+#include "Linux/QtMainQueue.h"
+#include "Linux/ScreensQt.h"
+#include "Linux/X11.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/Haptics.h"
+#include "Model/Shell/Prefs.h"
+#include "UI/Notch/NotchPanel.h"
 #include "fakes/FakeDefaultsStore.h"
 
 // The notch surface on the private desktop's X server (one 1512 by 982 display), with the pointer
@@ -24,13 +25,12 @@ using namespace vanto;
 namespace {
 
 void pointerTo(int x, int y) {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x - 1),
-                                                  QString::number(y), QStringLiteral("mousemove_relative"),
-                                                  QStringLiteral("1"), QStringLiteral("0")});
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(x - 1), QString::number(y),
+                       QStringLiteral("mousemove_relative"), QStringLiteral("1"), QStringLiteral("0")});
 }
 
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs = 3000) {
+template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 3000) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
@@ -41,7 +41,9 @@ bool waitUntil(Pred pred, int timeoutMs = 3000) {
     return pred();
 }
 
-void settle(int ms) { waitUntil([] { return false; }, ms); }
+void settle(int ms) {
+    waitUntil([] { return false; }, ms);
+}
 
 // Another client on the X server: the user's application, a player, a window manager.
 struct OtherClient {
@@ -51,8 +53,8 @@ struct OtherClient {
     bool ok() const { return xcb_connection_has_error(c) == 0; }
     xcb_window_t window(int16_t x, int16_t y, uint16_t w, uint16_t h) {
         const xcb_window_t id = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, 0, nullptr);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         xcb_map_window(c, id);
         xcb_flush(c);
         return id;
@@ -78,8 +80,8 @@ TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
     ASSERT_EQ(xcb_connection_has_error(other), 0);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
     const uint32_t desktop = 1;
-    xcb_change_property(other, XCB_PROP_MODE_REPLACE, root, X11::atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32,
-                        1, &desktop);
+    xcb_change_property(other, XCB_PROP_MODE_REPLACE, root, X11::atom("_NET_CURRENT_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &desktop);
     xcb_flush(other);
     EXPECT_TRUE(waitUntil([&] { return switches == 1; }));
     xcb_delete_property(other, root, X11::atom("_NET_CURRENT_DESKTOP"));
@@ -131,13 +133,14 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
     bool anyVisible = false;
-    NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; }, {}, {}, {}, {},
-                         [&](bool v) { anyVisible = v; }};
+    NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; },
+                         {},    {},    {},     {},   [&](bool v) { anyVisible = v; }};
     ScreensQt screens;
     PointerX11 pointer;
+    DesktopWindowsX11 desktop;
     std::map<std::uint32_t, NotchPanel*> panels;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m);
+        auto p = std::make_unique<NotchPanel>(m, desktop);
         panels[m.displayID] = p.get();
         return p;
     });
@@ -186,9 +189,10 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
     ScreensQt screens;
     PointerX11 pointer;
+    DesktopWindowsX11 desktop;
     NotchPanel* panel = nullptr;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m);
+        auto p = std::make_unique<NotchPanel>(m, desktop);
         panel = p.get();
         return p;
     });
@@ -221,9 +225,10 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
     NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
-    NotchModel model(1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}),
-                     env);
-    NotchPanel panel(model);
+    NotchModel model(
+        1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
+    DesktopWindowsX11 desktop;
+    NotchPanel panel(model, desktop);
     panel.setCollectionBehavior(0x51);
     panel.setFrame(Rect{624, 924, 265, 58});
     panel.orderFront();

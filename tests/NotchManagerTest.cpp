@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Notch/NotchManager.h"
+#include "Model/Notch/NotchManager.h"
 #include "NotchTestEnv.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
@@ -17,7 +17,7 @@ constexpr Point away{100, 500};
 constexpr Point atIsland{1512 + 960, 1065};
 // The open panel of the laptop covers x 366 to 1146 and y 772 to 982.
 constexpr Point inPanel{500, 900};
-constexpr Point nearPanel{362, 900}; // within 6 of its left edge
+constexpr Point nearPanel{362, 900};    // within 6 of its left edge
 constexpr Point besidePanel{1170, 900}; // 24 beyond its right edge
 
 struct NotchManagerTest : ::testing::Test {
@@ -58,7 +58,8 @@ struct NotchManagerTest : ::testing::Test {
     void advance(double s) { t.queue.advance(Seconds(s)); }
     std::vector<std::uint32_t> shown() const {
         std::vector<std::uint32_t> ids;
-        for (const auto& [id, c] : manager->controllers()) ids.push_back(id);
+        for (const auto& [id, c] : manager->controllers())
+            ids.push_back(id);
         return ids;
     }
 };
@@ -77,22 +78,60 @@ TEST_F(NotchManagerTest, ChosenDisplaysFollowTheSettings) {
         bool islands;
         V ids;
     } cases[] = {
-        {"notch: the notched one though not first", {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
-         std::nullopt, DisplayChoice::notch, false, {1}},
-        {"notch: none notched, islands, focus display", {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::plain(3, 1920, 1920, 1080)},
-         1, DisplayChoice::notch, true, {3}},
-        {"notch: none notched, islands, no focus", {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::plain(3, 1920, 1920, 1080)},
-         std::nullopt, DisplayChoice::notch, true, {2}},
-        {"notch: none notched, no islands", {FakeScreens::plain(2, 0, 1920, 1080)}, std::nullopt, DisplayChoice::notch, false, {}},
-        {"main without notch, no islands", {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
-         std::nullopt, DisplayChoice::main, false, {}},
-        {"main with islands", {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
-         std::nullopt, DisplayChoice::main, true, {2}},
-        {"all with islands", {FakeScreens::plain(3, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
-         std::nullopt, DisplayChoice::all, true, {1, 3}},
-        {"all, no islands, none notched", {FakeScreens::plain(2, 0, 1920, 1080)}, std::nullopt, DisplayChoice::all, false, {}},
-        {"two displays without a number: the first wins", {FakeScreens::plain(0, 0, 1920, 1080), FakeScreens::plain(0, 1920, 800, 600)},
-         std::nullopt, DisplayChoice::all, true, {0}},
+        {"notch: the notched one though not first",
+         {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
+         std::nullopt,
+         DisplayChoice::notch,
+         false,
+         {1}},
+        {"notch: none notched, islands, focus display",
+         {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::plain(3, 1920, 1920, 1080)},
+         1,
+         DisplayChoice::notch,
+         true,
+         {3}},
+        {"notch: none notched, islands, no focus",
+         {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::plain(3, 1920, 1920, 1080)},
+         std::nullopt,
+         DisplayChoice::notch,
+         true,
+         {2}},
+        {"notch: none notched, no islands",
+         {FakeScreens::plain(2, 0, 1920, 1080)},
+         std::nullopt,
+         DisplayChoice::notch,
+         false,
+         {}},
+        {"main without notch, no islands",
+         {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
+         std::nullopt,
+         DisplayChoice::main,
+         false,
+         {}},
+        {"main with islands",
+         {FakeScreens::plain(2, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
+         std::nullopt,
+         DisplayChoice::main,
+         true,
+         {2}},
+        {"all with islands",
+         {FakeScreens::plain(3, 0, 1920, 1080), FakeScreens::notched(1, 1920)},
+         std::nullopt,
+         DisplayChoice::all,
+         true,
+         {1, 3}},
+        {"all, no islands, none notched",
+         {FakeScreens::plain(2, 0, 1920, 1080)},
+         std::nullopt,
+         DisplayChoice::all,
+         false,
+         {}},
+        {"two displays without a number: the first wins",
+         {FakeScreens::plain(0, 0, 1920, 1080), FakeScreens::plain(0, 1920, 800, 600)},
+         std::nullopt,
+         DisplayChoice::all,
+         true,
+         {0}},
         {"no displays", {}, std::nullopt, DisplayChoice::all, true, {}},
     };
     for (const auto& c : cases) {

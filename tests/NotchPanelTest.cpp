@@ -4,9 +4,10 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "Notch/NotchPanel.h"
-#include "Notch/NotchRootView.h"
+#include "App/DesktopWindowsX11.h"
 #include "NotchTestEnv.h"
+#include "UI/Notch/NotchPanel.h"
+#include "UI/Notch/NotchRootView.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -16,7 +17,8 @@ namespace {
 struct NotchPanelTest : ::testing::Test {
     NotchTestEnv t;
     NotchModel model{1, laptopGeometry(), *t.env};
-    NotchPanel panel{model};
+    DesktopWindowsX11 desktop;
+    NotchPanel panel{model, desktop};
     int pastes = 0;
     bool answer = true;
 

@@ -6,9 +6,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "Notch/Fonts.h"
-#include "Notch/MusicBars.h"
-#include "Notch/Snapshot.h"
+#include "UI/Controls/Fonts.h"
+#include "UI/Controls/MusicBars.h"
+#include "UI/Controls/Snapshot.h"
 
 namespace vanto::test {
 

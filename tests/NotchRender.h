@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Notch/NotchContext.h"
-#include "Notch/NotchRootView.h"
 #include "NotchTestEnv.h"
+#include "UI/Notch/NotchContext.h"
+#include "UI/Notch/NotchRootView.h"
 
 namespace vanto::test {
 

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "Notch/BannerView.h"
-#include "Notch/HUDBesideNotch.h"
-#include "Notch/HomeView.h"
-#include "Notch/LevelBar.h"
-#include "Notch/OpenView.h"
-#include "Notch/Snapshot.h"
 #include "NotchRender.h"
+#include "UI/Controls/LevelBar.h"
+#include "UI/Controls/Snapshot.h"
+#include "UI/Notch/BannerView.h"
+#include "UI/Notch/HUDBesideNotch.h"
+#include "UI/Notch/HomeView.h"
+#include "UI/Notch/OpenView.h"
 
 using namespace vanto;
 using namespace vanto::test;

@@ -8,15 +8,15 @@
 
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
-#include "Notch/Fonts.h"
-#include "Notch/NotchContext.h"
-#include "Notch/NotchManager.h"
-#include "Notch/NotchPanel.h"
-#include "Notch/NotchWindowController.h"
+#include "Linux/QtMainQueue.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Notch/NotchWindowController.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "NotchRender.h"
-#include "Platform/Linux/QtMainQueue.h"
-#include "Support/AppModel.h"
-#include "Support/Prefs.h"
+#include "UI/Controls/Fonts.h"
+#include "UI/Notch/NotchContext.h"
+#include "UI/Notch/NotchPanel.h"
 #include "fakes/FakeDefaultsStore.h"
 
 // The application's notch surface on the private desktop: a moment raised through the hub grows the

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "Notch/NotchEnvironment.h"
-#include "Notch/NotchModel.h"
-#include "Support/Prefs.h"
+#include "Model/Notch/NotchEnvironment.h"
+#include "Model/Notch/NotchModel.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
 
@@ -15,12 +15,14 @@ namespace vanto::test {
 
 // Medium card widths, for rows whose width the notch tests need to know.
 inline double mediumRowWidth(const std::vector<HomeWidget>& widgets) {
-    static const std::map<HomeWidget, double> base{
-        {HomeWidget::media, 290}, {HomeWidget::calendar, 236}, {HomeWidget::tasks, 250}, {HomeWidget::ai, 210},
-        {HomeWidget::battery, 160}, {HomeWidget::timer, 176}, {HomeWidget::awake, 214}, {HomeWidget::mirror, 140}};
+    static const std::map<HomeWidget, double> base{{HomeWidget::media, 290},   {HomeWidget::calendar, 236},
+                                                   {HomeWidget::tasks, 250},   {HomeWidget::ai, 210},
+                                                   {HomeWidget::battery, 160}, {HomeWidget::timer, 176},
+                                                   {HomeWidget::awake, 214},   {HomeWidget::mirror, 140}};
     if (widgets.empty()) return 300;
     double sum = 10.0 * double(widgets.size() - 1);
-    for (auto w : widgets) sum += base.at(w);
+    for (auto w : widgets)
+        sum += base.at(w);
     return sum;
 }
 
@@ -39,16 +41,22 @@ struct NotchTestEnv {
 
     NotchTestEnv() {
         prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
-        prefs->widgets = std::vector<HomeWidget>{HomeWidget::media,   HomeWidget::calendar, HomeWidget::tasks,
-                                                 HomeWidget::battery, HomeWidget::timer,    HomeWidget::awake};
-        env.reset(new NotchEnvironment{
-            queue, *prefs, moment, live,
-            [this] {
-                ++dismissals;
-                moment = std::nullopt;
-            },
-            mediumRowWidth, {}, [this] { ++pastes; }, [this] { ++ticks; },
-            [this](bool v) { anyVisible.push_back(v); }});
+        prefs->widgets =
+            std::vector<HomeWidget>{HomeWidget::media,   HomeWidget::calendar, HomeWidget::tasks,
+                                    HomeWidget::battery, HomeWidget::timer,    HomeWidget::awake};
+        env.reset(new NotchEnvironment{queue,
+                                       *prefs,
+                                       moment,
+                                       live,
+                                       [this] {
+                                           ++dismissals;
+                                           moment = std::nullopt;
+                                       },
+                                       mediumRowWidth,
+                                       {},
+                                       [this] { ++pastes; },
+                                       [this] { ++ticks; },
+                                       [this](bool v) { anyVisible.push_back(v); }});
     }
 
     static Moment volume(double level) { return Moment(Moment::Volume{level, false}); }

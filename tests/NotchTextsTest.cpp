@@ -4,17 +4,17 @@
 #include <limits>
 
 #include "Core/Symbols.h"
-#include "Notch/BannerView.h"
-#include "Notch/BatteryGlyph.h"
-#include "Notch/HUDBesideNotch.h"
-#include "Notch/HomeRow.h"
-#include "Notch/LevelBar.h"
-#include "Notch/LiveBesideNotch.h"
-#include "Notch/MusicBars.h"
-#include "Notch/NotchShape.h"
-#include "Notch/OpenView.h"
-#include "Notch/Paint.h"
-#include "Notch/ProgressRing.h"
+#include "UI/Controls/BatteryGlyph.h"
+#include "UI/Controls/LevelBar.h"
+#include "UI/Controls/MusicBars.h"
+#include "UI/Controls/Paint.h"
+#include "UI/Controls/ProgressRing.h"
+#include "UI/Notch/BannerView.h"
+#include "UI/Notch/HUDBesideNotch.h"
+#include "UI/Notch/HomeRow.h"
+#include "UI/Notch/LiveBesideNotch.h"
+#include "UI/Notch/NotchShape.h"
+#include "UI/Notch/OpenView.h"
 
 using namespace vanto;
 using namespace std::chrono_literals;

@@ -9,18 +9,18 @@
 #include <QMimeData>
 #include <QVBoxLayout>
 
-#include "Notch/Artwork.h"
-#include "Notch/BannerView.h"
-#include "Notch/Card.h"
-#include "Notch/HomeView.h"
-#include "Notch/IconButton.h"
-#include "Notch/OpenView.h"
-#include "Notch/Paint.h"
-#include "Notch/PillButton.h"
-#include "Notch/Snapshot.h"
-#include "Notch/Spring.h"
-#include "Notch/VScroll.h"
 #include "NotchRender.h"
+#include "UI/Controls/Artwork.h"
+#include "UI/Controls/Card.h"
+#include "UI/Controls/IconButton.h"
+#include "UI/Controls/Paint.h"
+#include "UI/Controls/PillButton.h"
+#include "UI/Controls/Snapshot.h"
+#include "UI/Controls/Spring.h"
+#include "UI/Controls/VScroll.h"
+#include "UI/Notch/BannerView.h"
+#include "UI/Notch/HomeView.h"
+#include "UI/Notch/OpenView.h"
 
 using namespace vanto;
 using namespace vanto::test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Notch/NotchWindowController.h"
+#include "Model/Notch/NotchWindowController.h"
 #include "NotchTestEnv.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakeScreens.h"

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "App/MenuTracker.h"
-#include "Notch/Fonts.h"
-#include "Notch/OutputButton.h"
 #include "TestEnv.h"
+#include "UI/Controls/Fonts.h"
+#include "UI/Controls/OutputButton.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeMainQueue.h"
 

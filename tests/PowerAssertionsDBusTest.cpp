@@ -11,8 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "Features/KeepAwake.h"
-#include "Platform/Linux/PowerAssertionsDBus.h"
+#include "Linux/PowerAssertionsDBus.h"
+#include "Model/Services/KeepAwake.h"
 #include "TestEnv.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Support/Prefs.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 
 using namespace vanto;
@@ -80,8 +80,9 @@ TEST(Prefs, ToolsOnTheMachineChooseTheAIDefaults) {
         FakeDefaultsStore store;
         Prefs p(store, tools(c.claude, c.codex));
         EXPECT_EQ(p.aiTools(), c.aiTools) << c.claude << c.codex;
-        auto expected = c.aiCard ? std::vector<W>{W::media, W::calendar, W::tasks, W::ai, W::battery, W::timer, W::awake}
-                                 : Prefs::defaultWidgets();
+        auto expected =
+            c.aiCard ? std::vector<W>{W::media, W::calendar, W::tasks, W::ai, W::battery, W::timer, W::awake}
+                     : Prefs::defaultWidgets();
         EXPECT_EQ(p.widgets(), expected) << c.claude << c.codex;
         EXPECT_FALSE(store.value("aiTools")) << "a default is never written at start";
     }
@@ -94,29 +95,53 @@ TEST(Prefs, MigrationsOfTheHomeRow) {
         bool toolsFound;
         std::vector<W> widgets;
     } cases[] = {
-        {"early version, aiTab on", {{"widgets", {"media", "battery"}}, {"aiTab", true}}, false,
+        {"early version, aiTab on",
+         {{"widgets", {"media", "battery"}}, {"aiTab", true}},
+         false,
          {W::media, W::battery, W::tasks, W::ai, W::awake}},
-        {"early version, aiTab off, tools found", {{"widgets", {"media", "battery"}}, {"aiTab", false}}, true,
+        {"early version, aiTab off, tools found",
+         {{"widgets", {"media", "battery"}}, {"aiTab", false}},
+         true,
          {W::media, W::battery, W::tasks, W::awake}},
-        {"stamp 3, aiTab off", {{"widgets", {"media"}}, {"widgetsVersion", 3}, {"aiTab", false}}, true, {W::media}},
-        {"stamp 3, no aiTab, tools found", {{"widgets", {"media"}}, {"widgetsVersion", 3}}, true, {W::media, W::ai}},
+        {"stamp 3, aiTab off",
+         {{"widgets", {"media"}}, {"widgetsVersion", 3}, {"aiTab", false}},
+         true,
+         {W::media}},
+        {"stamp 3, no aiTab, tools found",
+         {{"widgets", {"media"}}, {"widgetsVersion", 3}},
+         true,
+         {W::media, W::ai}},
         {"stamp 3, no aiTab, no tools", {{"widgets", {"media"}}, {"widgetsVersion", 3}}, false, {W::media}},
-        {"stamp 3, aiTab not a Boolean", {{"widgets", {"tasks"}}, {"widgetsVersion", 3}, {"aiTab", 1}}, true,
+        {"stamp 3, aiTab not a Boolean",
+         {{"widgets", {"tasks"}}, {"widgetsVersion", 3}, {"aiTab", 1}},
+         true,
          {W::tasks, W::ai}},
-        {"stamp 3, empty list, aiTab on", {{"widgets", json::array()}, {"widgetsVersion", 3}, {"aiTab", true}},
-         false, {W::ai}},
-        {"stamp 3, ai after the first tasks", {{"widgets", {"tasks", "media", "tasks"}}, {"widgetsVersion", 3}},
-         true, {W::tasks, W::ai, W::media, W::tasks}},
-        {"stamp 3, ai already there", {{"widgets", {"ai", "tasks"}}, {"widgetsVersion", 3}}, true,
+        {"stamp 3, empty list, aiTab on",
+         {{"widgets", json::array()}, {"widgetsVersion", 3}, {"aiTab", true}},
+         false,
+         {W::ai}},
+        {"stamp 3, ai after the first tasks",
+         {{"widgets", {"tasks", "media", "tasks"}}, {"widgetsVersion", 3}},
+         true,
+         {W::tasks, W::ai, W::media, W::tasks}},
+        {"stamp 3, ai already there",
+         {{"widgets", {"ai", "tasks"}}, {"widgetsVersion", 3}},
+         true,
          {W::ai, W::tasks}},
-        {"stamp 2 keeps the order it has", {{"widgets", {"awake", "media"}}, {"widgetsVersion", 2}}, false,
+        {"stamp 2 keeps the order it has",
+         {{"widgets", {"awake", "media"}}, {"widgetsVersion", 2}},
+         false,
          {W::awake, W::media, W::tasks}},
-        {"stamp 4 is never migrated", {{"widgets", {"media"}}, {"widgetsVersion", 4}, {"aiTab", true}}, true,
+        {"stamp 4 is never migrated",
+         {{"widgets", {"media"}}, {"widgetsVersion", 4}, {"aiTab", true}},
+         true,
          {W::media}},
         {"stamp 4, empty list stays empty", {{"widgets", json::array()}, {"widgetsVersion", 4}}, true, {}},
         {"stamp 9 is left alone", {{"widgets", {"timer"}}, {"widgetsVersion", 9}}, true, {W::timer}},
         {"stamp as text counts", {{"widgets", {"timer"}}, {"widgetsVersion", "4"}}, true, {W::timer}},
-        {"bad list at stamp 4 reads as the default", {{"widgets", {"media", 3}}, {"widgetsVersion", 4}}, true,
+        {"bad list at stamp 4 reads as the default",
+         {{"widgets", {"media", 3}}, {"widgetsVersion", 4}},
+         true,
          Prefs::defaultWidgets()},
     };
     for (const auto& c : cases) {
@@ -131,7 +156,8 @@ TEST(Prefs, MigrationsOfTheHomeRow) {
         if (before <= 3) {
             EXPECT_EQ(store.value("widgetsVersion"), json(4)) << c.name;
             json list = json::array();
-            for (W w : c.widgets) list.push_back(std::string(rawValue(w)));
+            for (W w : c.widgets)
+                list.push_back(std::string(rawValue(w)));
             EXPECT_EQ(store.value("widgets"), list) << c.name;
         } else {
             EXPECT_TRUE(store.writes.empty()) << c.name;
@@ -146,10 +172,11 @@ TEST(Prefs, EarlyStoreWritesStampThreeThenFour) {
     FakeDefaultsStore store(json{{"widgets", {"media", "battery"}}, {"aiTab", true}});
     Prefs p(store, tools(false, false));
     std::vector<std::string> keys;
-    for (const auto& [k, v] : store.writes) keys.push_back(k + "=" + v.dump());
-    EXPECT_EQ(keys, (std::vector<std::string>{R"(widgets=["media","battery","tasks","awake"])", "widgetsVersion=3",
-                                              R"(widgets=["media","battery","tasks","ai","awake"])",
-                                              "widgetsVersion=4"}));
+    for (const auto& [k, v] : store.writes)
+        keys.push_back(k + "=" + v.dump());
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        R"(widgets=["media","battery","tasks","awake"])", "widgetsVersion=3",
+                        R"(widgets=["media","battery","tasks","ai","awake"])", "widgetsVersion=4"}));
 }
 
 TEST(Prefs, ReadingRulesForStoredValues) {
@@ -184,27 +211,51 @@ TEST(Prefs, ReadingRulesForStoredValues) {
         {"onboarded", 1, [](const Prefs& p) { return p.onboarded(); }},
         {"onboarded", "nope", [](const Prefs& p) { return !p.onboarded(); }},
         {"aiTools", json::array(), [](const Prefs& p) { return p.aiTools().empty(); }},
-        {"aiTools", {"codex", "gemini", "codex"},
-         [](const Prefs& p) { return p.aiTools() == std::vector<AITool>{AITool::codex, AITool::codex}; }},
-        {"aiTools", {"codex", 2}, [](const Prefs& p) { return p.aiTools() == std::vector<AITool>{AITool::claude}; }},
-        {"aiTools", "codex", [](const Prefs& p) { return p.aiTools() == std::vector<AITool>{AITool::claude}; }},
-        {"aiLimits", {"weekly"}, [](const Prefs& p) { return p.aiLimits() == std::vector<AILimit>{AILimit::weekly}; }},
+        {"aiTools",
+         {"codex", "gemini", "codex"},
+         [](const Prefs& p) {
+             return p.aiTools() == std::vector<AITool>{AITool::codex, AITool::codex};
+         }},
+        {"aiTools",
+         {"codex", 2},
+         [](const Prefs& p) { return p.aiTools() == std::vector<AITool>{AITool::claude}; }},
+        {"aiTools", "codex",
+         [](const Prefs& p) { return p.aiTools() == std::vector<AITool>{AITool::claude}; }},
+        {"aiLimits",
+         {"weekly"},
+         [](const Prefs& p) { return p.aiLimits() == std::vector<AILimit>{AILimit::weekly}; }},
         {"aiLimits", {"Weekly"}, [](const Prefs& p) { return p.aiLimits().empty(); }},
-        {"hiddenCalendars", {"b", "a", "b"},
-         [](const Prefs& p) { return p.hiddenCalendars() == std::set<std::string>{"a", "b"}; }},
+        {"hiddenCalendars",
+         {"b", "a", "b"},
+         [](const Prefs& p) {
+             return p.hiddenCalendars() == std::set<std::string>{"a", "b"};
+         }},
         {"hiddenCalendars", {"a", nullptr}, [](const Prefs& p) { return p.hiddenCalendars().empty(); }},
-        {"hiddenTaskLists", {"x"}, [](const Prefs& p) { return p.hiddenTaskLists() == std::set<std::string>{"x"}; }},
+        {"hiddenTaskLists",
+         {"x"},
+         [](const Prefs& p) { return p.hiddenTaskLists() == std::set<std::string>{"x"}; }},
         {"hiddenTaskLists", json::object(), [](const Prefs& p) { return p.hiddenTaskLists().empty(); }},
-        {"hiddenClaudeAccounts", {"z", "a", "z"},
-         [](const Prefs& p) { return p.hiddenClaudeAccounts() == std::vector<std::string>{"z", "a", "z"}; }},
-        {"hiddenClaudeAccounts", {"z", true}, [](const Prefs& p) { return p.hiddenClaudeAccounts().empty(); }},
-        {"widgetSizes", {{"media", "large"}, {"nonsense", "huge"}},
+        {"hiddenClaudeAccounts",
+         {"z", "a", "z"},
+         [](const Prefs& p) {
+             return p.hiddenClaudeAccounts() == std::vector<std::string>{"z", "a", "z"};
+         }},
+        {"hiddenClaudeAccounts",
+         {"z", true},
+         [](const Prefs& p) { return p.hiddenClaudeAccounts().empty(); }},
+        {"widgetSizes",
+         {{"media", "large"}, {"nonsense", "huge"}},
          [](const Prefs& p) { return p.widgetSizes().size() == 2 && p.size(W::media) == WidgetSize::large; }},
-        {"widgetSizes", {{"media", "large"}, {"tasks", 3}}, [](const Prefs& p) { return p.widgetSizes().empty(); }},
+        {"widgetSizes",
+         {{"media", "large"}, {"tasks", 3}},
+         [](const Prefs& p) { return p.widgetSizes().empty(); }},
         {"taskAddList", "list-1", [](const Prefs& p) { return p.taskAddList() == "list-1"; }},
         {"taskAddList", 5, [](const Prefs& p) { return p.taskAddList().empty(); }},
-        {"widgets", {"media", "weather", "calendar"},
-         [](const Prefs& p) { return p.widgets() == std::vector<W>{W::media, W::calendar, W::tasks, W::awake}; }},
+        {"widgets",
+         {"media", "weather", "calendar"},
+         [](const Prefs& p) {
+             return p.widgets() == std::vector<W>{W::media, W::calendar, W::tasks, W::awake};
+         }},
     };
     for (const auto& c : cases) {
         FakeDefaultsStore store;
@@ -218,7 +269,8 @@ TEST(Prefs, ReadingRulesForStoredValues) {
 }
 
 TEST(Prefs, SizesReadThroughTheMapAndAreStoredEvenWhenMedium) {
-    FakeDefaultsStore store(json{{"widgetSizes", {{"media", "medium"}, {"tasks", "small"}, {"ai", "LARGE"}}}});
+    FakeDefaultsStore store(
+        json{{"widgetSizes", {{"media", "medium"}, {"tasks", "small"}, {"ai", "LARGE"}}}});
     Prefs p(store, tools(false, false));
     EXPECT_EQ(p.size(W::media), WidgetSize::medium);
     EXPECT_EQ(p.size(W::tasks), WidgetSize::small);
@@ -252,10 +304,11 @@ TEST(Prefs, EveryAssignmentWritesBeforeObserversHearOfIt) {
     p.hoverDelay = 1.0;
     p.onboarded = true;
     std::vector<std::string> written;
-    for (const auto& [k, v] : store.writes) written.push_back(k + "=" + v.dump());
+    for (const auto& [k, v] : store.writes)
+        written.push_back(k + "=" + v.dump());
     EXPECT_EQ(written, (std::vector<std::string>{R"(hudMode="alongside")", R"(hiddenCalendars=["a","b"])",
-                                                 R"(widgets=["mirror","mirror"])", "aiTools=[]", "hoverDelay=1.0",
-                                                 "onboarded=true"}));
+                                                 R"(widgets=["mirror","mirror"])", "aiTools=[]",
+                                                 "hoverDelay=1.0", "onboarded=true"}));
 }
 
 TEST(Prefs, EnumerationsAndTheirDerivedValues) {
@@ -264,7 +317,8 @@ TEST(Prefs, EnumerationsAndTheirDerivedValues) {
     EXPECT_EQ(fromRaw<HUDMode>("Alongside"), std::nullopt);
     EXPECT_EQ(allCases<HomeWidget>().size(), 8u);
     EXPECT_EQ(allCases<HomeWidget>()[3], HomeWidget::ai);
-    for (HomeWidget w : allCases<HomeWidget>()) EXPECT_EQ(fromRaw<HomeWidget>(rawValue(w)), w);
+    for (HomeWidget w : allCases<HomeWidget>())
+        EXPECT_EQ(fromRaw<HomeWidget>(rawValue(w)), w);
     EXPECT_EQ(title(HomeWidget::tasks), "Tasks & Reminders");
     EXPECT_EQ(title(HomeWidget::battery), "Battery & sound");
     EXPECT_DOUBLE_EQ(scale(WidgetSize::small), 0.78);

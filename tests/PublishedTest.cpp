@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Support/Published.h"
+#include "Core/Published.h"
 
 using namespace vanto;
 

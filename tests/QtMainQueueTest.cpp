@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/Linux/QtMainQueue.h"
+#include "Linux/QtMainQueue.h"
 
 using namespace vanto;
 
@@ -17,7 +17,8 @@ namespace {
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
 } // namespace

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "Core/LocalCalendar.h"
-#include "Features/Reminders.h"
+#include "Core/Log.h"
+#include "Linux/VdirEventStore.h"
 #include "LocalTimeZone.h"
-#include "Platform/Linux/VdirEventStore.h"
-#include "Support/Log.h"
+#include "Model/Services/RemindersService.h"
 #include "TestEnv.h"
 #include "VdirFixture.h"
 #include "fakes/FakeEventStore.h"
@@ -28,12 +28,14 @@ struct Values {
 };
 
 RemindersService::Settings settingsOf(Values& v) {
-    return {[&v] { return v.hidden; }, [&v] { return v.scope; }, [&v] { return v.addList; }, [&v] { return v.alerts; }};
+    return {[&v] { return v.hidden; }, [&v] { return v.scope; }, [&v] { return v.addList; },
+            [&v] { return v.alerts; }};
 }
 
 std::vector<std::string> titles(const std::vector<TaskItem>& tasks) {
     std::vector<std::string> out;
-    for (const auto& t : tasks) out.push_back(t.title);
+    for (const auto& t : tasks)
+        out.push_back(t.title);
     return out;
 }
 
@@ -84,8 +86,8 @@ TEST_F(RemindersServiceTest, TasksOfTheFixtureStoreInOrderAndScope) {
     EXPECT_EQ(service.lists()[0].color, Color::rgb(0x34, 0xC7, 0x59));
     // Dated by due date (overdue first), then undated by title ignoring case; completed left out.
     // The file with an unreadable due date is shown, undated.
-    EXPECT_EQ(titles(service.tasks()),
-              (std::vector<std::string>{"Water plants", "Buy milk", "Pay rent", "apple", "Banana", "Odd one"}));
+    EXPECT_EQ(titles(service.tasks()), (std::vector<std::string>{"Water plants", "Buy milk", "Pay rent",
+                                                                 "apple", "Banana", "Odd one"}));
     const TaskItem& milk = named(service, "Buy milk");
     EXPECT_EQ(milk.due, local(2026, 3, 2, 17, 0));
     EXPECT_TRUE(milk.hasTime);
@@ -98,7 +100,8 @@ TEST_F(RemindersServiceTest, TasksOfTheFixtureStoreInOrderAndScope) {
     values.scope = Scope::today;
     service.reload();
     settle();
-    EXPECT_EQ(titles(service.tasks()), (std::vector<std::string>{"Water plants", "Buy milk", "apple", "Banana", "Odd one"}));
+    EXPECT_EQ(titles(service.tasks()),
+              (std::vector<std::string>{"Water plants", "Buy milk", "apple", "Banana", "Odd one"}));
     values.hidden = {"tasks"};
     service.reload();
     settle();
@@ -167,7 +170,8 @@ TEST_F(RemindersServiceTest, CommandsWriteTheStoreAndLeaveOtherFilesIntact) {
     settle();
     EXPECT_EQ(test::readFile(root + "/tasks/banana.ics"), banana);
     std::size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(root + "/tasks")) files += e.path().extension() == ".ics";
+    for (const auto& e : std::filesystem::directory_iterator(root + "/tasks"))
+        files += e.path().extension() == ".ics";
     EXPECT_EQ(files, 8u); // the seven fixture items and Call mum
 }
 
@@ -276,8 +280,10 @@ TEST_F(RemindersServiceTest, TodayEndsAtTheNextMidnightAcrossADaylightSavingChan
         store.reminderLists = {{"list", "List", std::nullopt}};
         auto day = LocalCalendar::fields(now);
         store.storedReminders = {
-            reminderAt("late", "Late tonight", EventStore::DueComponents{day.year, day.month, day.day, 23, 59, 0}),
-            reminderAt("next", "Next midnight", timeOf(*LocalCalendar::addDays(LocalCalendar::startOfDay(now), 1))),
+            reminderAt("late", "Late tonight",
+                       EventStore::DueComponents{day.year, day.month, day.day, 23, 59, 0}),
+            reminderAt("next", "Next midnight",
+                       timeOf(*LocalCalendar::addDays(LocalCalendar::startOfDay(now), 1))),
             reminderAt("old", "Last week", EventStore::DueComponents{2026, 3, 20, {}, {}, {}}),
             reminderAt("none", "Someday", std::nullopt),
         };

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Support/AppModel.h"
+#include "Model/Shell/AppModel.h"
 #include "ShelfTestSupport.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"

@@ -6,13 +6,13 @@
 
 #include "Core/FileBookmark.h"
 #include "Core/UrlText.h"
-#include "Features/ShelfModel.h"
+#include "Model/Services/ShelfModel.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
-#include "fakes/FakePngConverter.h"
 #include "fakes/FakeItemProvider.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePasteboard.h"
+#include "fakes/FakePngConverter.h"
 #include "fakes/FakeSystemBeep.h"
 
 using namespace vanto;
@@ -103,7 +103,8 @@ TEST_F(ShelfModelTest, StartDropsExpiredItemsAndMissingFilesAndRenewsRenamedOnes
 }
 
 TEST_F(ShelfModelTest, NoExpiryKeepsOldItems) {
-    ShelfStorage(shelfFile, 60).save({ShelfItem(Uuid::random(), ShelfItem::Text{"old"}, queue.now() - hours(25 * 400))});
+    ShelfStorage(shelfFile, 60)
+        .save({ShelfItem(Uuid::random(), ShelfItem::Text{"old"}, queue.now() - hours(25 * 400))});
     expiryDays = 0;
     model->start();
     EXPECT_THAT(contents(model->items()), ElementsAre("old"));
@@ -175,7 +176,8 @@ TEST_F(ShelfModelTest, AddURLsMovesDuplicatesToTheFrontAndKeepsTheLimit) {
     model->addURLs({"file:///no/such/file"}); // nothing made: nothing saved
     EXPECT_EQ(g_saves, 2);
 
-    for (int i = 0; i < 58; ++i) model->addText("note " + std::to_string(i));
+    for (int i = 0; i < 58; ++i)
+        model->addText("note " + std::to_string(i));
     ASSERT_EQ(model->items().size(), 60u);
     EXPECT_EQ(contents(model->items()).back(), "https://example.org");
     model->addText("the 61st");
@@ -213,7 +215,9 @@ TEST_F(ShelfModelTest, PasteTakesTheFirstUsableKind) {
          },
          {"Example page"}},
         {"text is shelved trimmed", [](auto& b) { b.text = "  Call Bob \n"; }, {"Call Bob"}},
-        {"PNG data", [](auto& b) { b.png = test::FakePngConverter::bytes("png bytes"); }, {"Image 2026-03-02 at 09.00.00.png"}},
+        {"PNG data",
+         [](auto& b) { b.png = test::FakePngConverter::bytes("png bytes"); },
+         {"Image 2026-03-02 at 09.00.00.png"}},
         {"TIFF data, converted",
          [](auto& b) {
              b.text = "  \n";
@@ -269,16 +273,18 @@ TEST_F(ShelfModelTest, DropsAreTakenAtOnceAndShelvedAsTheirLoadsFinish) {
     EXPECT_EQ(g_saves, 2);
 
     auto link = test::FakeItemProvider::make({Type::url, Type::string}, "https://example.org");
-    auto image = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("IMG drop"));
-    auto broken = test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("junk"));
+    auto image =
+        test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("IMG drop"));
+    auto broken =
+        test::FakeItemProvider::make({Type::image}, std::nullopt, test::FakePngConverter::bytes("junk"));
     auto failing = test::FakeItemProvider::make({Type::string}, std::nullopt);
     auto nothing = test::FakeItemProvider::make({}, "never asked");
     EXPECT_TRUE(model->addFrom({link, nothing, image, broken, failing}));
     EXPECT_EQ(nothing->loads, 0);
     queue.runUntilIdle();
     EXPECT_THAT(contents(model->items()),
-                ElementsAre(root + "/data/Vanto/Dropped/Image 2026-03-02 at 09.00.00.png", "https://example.org", a,
-                            "dropped words"));
+                ElementsAre(root + "/data/Vanto/Dropped/Image 2026-03-02 at 09.00.00.png",
+                            "https://example.org", a, "dropped words"));
 
     EXPECT_FALSE(model->addFrom({}));
     EXPECT_FALSE(model->addFrom({nothing}));

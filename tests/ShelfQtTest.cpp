@@ -4,23 +4,23 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 #include <filesystem>
 
 #include "Core/UrlText.h"
-#include "Features/ShelfModel.h"
-#include "Platform/Linux/DropProvidersQt.h"
-#include "Platform/Linux/PngConverterQt.h"
-#include "Platform/Linux/PasteboardQt.h"
-#include "Platform/Linux/QtMainQueue.h"
-#include "Platform/Linux/SystemBeepQt.h"
+#include "Linux/DropProvidersQt.h"
+#include "Linux/PasteboardQt.h"
+#include "Linux/PngConverterQt.h"
+#include "Linux/QtMainQueue.h"
+#include "Linux/SystemBeepQt.h"
+#include "Model/Services/ShelfModel.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
 
@@ -46,17 +46,21 @@ QImage sample() {
     return image;
 }
 
-void putOnClipboard(QMimeData* data) { QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard); }
+void putOnClipboard(QMimeData* data) {
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
 
 class ShelfQtTest : public testing::Test {
 protected:
     void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
     std::vector<std::string> droppedFiles() const {
         std::vector<std::string> out;
         if (fs::exists(dropped))
-            for (const auto& e : fs::directory_iterator(dropped)) out.push_back(e.path().string());
+            for (const auto& e : fs::directory_iterator(dropped))
+                out.push_back(e.path().string());
         return out;
     }
 
@@ -129,7 +133,8 @@ TEST_F(ShelfQtTest, ImageConversionDropsMetadataAndRefusesNonImages) {
     auto png = images.png(Bytes(source.begin(), source.end()));
     ASSERT_TRUE(png);
     QImage back;
-    ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
+    ASSERT_TRUE(
+        back.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
     EXPECT_TRUE(back.text("Comment").isEmpty());
     EXPECT_FALSE(images.png(Bytes{'n', 'o', 'p', 'e'}));
     EXPECT_FALSE(images.png({}));

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "Core/Log.h"
 #include "Core/ShelfStorage.h"
-#include "Support/Log.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
 
@@ -19,8 +19,12 @@ using test::contents;
 using test::LogCapture;
 using test::ref;
 
-Uuid uuid(const char* s) { return *Uuid::parse(s); }
-ShelfItem text(const std::string& t, double at = 0) { return ShelfItem(Uuid::random(), ShelfItem::Text{t}, ref(at)); }
+Uuid uuid(const char* s) {
+    return *Uuid::parse(s);
+}
+ShelfItem text(const std::string& t, double at = 0) {
+    return ShelfItem(Uuid::random(), ShelfItem::Text{t}, ref(at));
+}
 
 int modeOf(const std::string& path) {
     struct stat st {};
@@ -31,16 +35,18 @@ int modeOf(const std::string& path) {
 
 TEST(ShelfStorage, WritesTheExactFileFormat) {
     const std::vector<ShelfItem> items = {
-        ShelfItem(uuid("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"), ShelfItem::File{{'b', 'm'}, "/Users/me/a.txt"},
-                  ref(788918400.5)),
-        ShelfItem(uuid("0A0B0C0D-0000-4000-8000-000000000001"), ShelfItem::Link{"https://example.org/x"}, ref(-1.25)),
+        ShelfItem(uuid("e621e1f8-c36c-495a-93fc-0c247a3e6e5f"),
+                  ShelfItem::File{{'b', 'm'}, "/Users/me/a.txt"}, ref(788918400.5)),
+        ShelfItem(uuid("0A0B0C0D-0000-4000-8000-000000000001"), ShelfItem::Link{"https://example.org/x"},
+                  ref(-1.25)),
         ShelfItem(uuid("0A0B0C0D-0000-4000-8000-000000000002"), ShelfItem::Text{"say \"hi\"\n/é"}, ref(0)),
     };
-    EXPECT_EQ(*ShelfStorage::encode(items),
-              R"([{"added":788918400.5,"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","kind":{"file":{"bookmark":"Ym0=",)"
-              R"("path":"\/Users\/me\/a.txt"}}},)"
-              R"({"added":-1.25,"id":"0A0B0C0D-0000-4000-8000-000000000001","kind":{"link":{"_0":"https:\/\/example.org\/x"}}},)"
-              R"({"added":0.0,"id":"0A0B0C0D-0000-4000-8000-000000000002","kind":{"text":{"_0":"say \"hi\"\n\/é"}}}])");
+    EXPECT_EQ(
+        *ShelfStorage::encode(items),
+        R"([{"added":788918400.5,"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","kind":{"file":{"bookmark":"Ym0=",)"
+        R"("path":"\/Users\/me\/a.txt"}}},)"
+        R"({"added":-1.25,"id":"0A0B0C0D-0000-4000-8000-000000000001","kind":{"link":{"_0":"https:\/\/example.org\/x"}}},)"
+        R"({"added":0.0,"id":"0A0B0C0D-0000-4000-8000-000000000002","kind":{"text":{"_0":"say \"hi\"\n\/é"}}}])");
 
     const std::string dir = test::makeTempDir("golden");
     ShelfStorage storage(dir + "/shelf.json", 60);
@@ -56,8 +62,8 @@ TEST(ShelfStorage, ReadsAFileWrittenByHand) {
     fs::copy_file(VANTO_TEST_DATA "/shelf/handwritten.json", dir + "/shelf.json");
     const auto items = ShelfStorage(dir + "/shelf.json", 60).load();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0], ShelfItem(uuid("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), ShelfItem::Text{"Groceries\nmilk é"},
-                                  ref(788918400.25)));
+    EXPECT_EQ(items[0], ShelfItem(uuid("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"),
+                                  ShelfItem::Text{"Groceries\nmilk é"}, ref(788918400.25)));
     EXPECT_EQ(items[1].kind, ShelfItem::Kind(ShelfItem::Link{"https://example.org/page?q=1"}));
     EXPECT_EQ(items[1].added, ref(788918000));
     EXPECT_EQ(items[2].kind, ShelfItem::Kind(ShelfItem::File{{0, 1, 2, 0xff}, "/home/me/Report final.pdf"}));
@@ -113,10 +119,13 @@ TEST(ShelfStorage, DecodingTable) {
 }
 
 TEST(ShelfStorage, BytesThatAreNoUtf8LoseOnlyTheirItem) {
-    const std::string good1 = R"({"id":"0A0B0C0D-0000-4000-8000-000000000001","kind":{"text":{"_0":"fine"}},"added":1})";
-    const std::string bad = "{\"id\":\"0A0B0C0D-0000-4000-8000-000000000002\",\"kind\":{\"text\":{\"_0\":\"bad \xff\xfe "
-                            "\xc3\"}},\"added\":1}";
-    const std::string good2 = R"({"id":"0A0B0C0D-0000-4000-8000-000000000003","kind":{"link":{"_0":"https://b.org"}},"added":1})";
+    const std::string good1 =
+        R"({"id":"0A0B0C0D-0000-4000-8000-000000000001","kind":{"text":{"_0":"fine"}},"added":1})";
+    const std::string bad =
+        "{\"id\":\"0A0B0C0D-0000-4000-8000-000000000002\",\"kind\":{\"text\":{\"_0\":\"bad \xff\xfe "
+        "\xc3\"}},\"added\":1}";
+    const std::string good2 =
+        R"({"id":"0A0B0C0D-0000-4000-8000-000000000003","kind":{"link":{"_0":"https://b.org"}},"added":1})";
     const auto d = ShelfStorage::decode("[" + good1 + "," + bad + "," + good2 + "]");
     EXPECT_TRUE(d.readable);
     EXPECT_EQ(d.skipped, 1);
@@ -167,7 +176,8 @@ TEST(ShelfStorage, AFailedSaveIsOneLogLineAndLeavesTheFile) {
                              "Vanto: couldn't save the shelf: a text on the shelf is not valid UTF-8",
                              "Vanto: couldn't save the shelf: no home folder to keep it in",
                          }));
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 TEST(ShelfStorage, MergeRules) {
@@ -179,20 +189,23 @@ TEST(ShelfStorage, MergeRules) {
     EXPECT_EQ(s.merge({a, a2}, {}), (std::vector<ShelfItem>{a}));
 
     std::vector<ShelfItem> full;
-    for (int i = 0; i < 60; ++i) full.push_back(text("old " + std::to_string(i)));
+    for (int i = 0; i < 60; ++i)
+        full.push_back(text("old " + std::to_string(i)));
     const auto merged = s.merge({x}, full);
     ASSERT_EQ(merged.size(), 60u);
     EXPECT_EQ(merged.front(), x);
     EXPECT_EQ(merged.back(), full[58]);
     std::vector<ShelfItem> batch;
-    for (int i = 0; i < 61; ++i) batch.push_back(text("new " + std::to_string(i)));
+    for (int i = 0; i < 61; ++i)
+        batch.push_back(text("new " + std::to_string(i)));
     EXPECT_EQ(s.merge(batch, full), std::vector<ShelfItem>(batch.begin(), batch.begin() + 60));
 }
 
 TEST(ShelfStorage, ExpireKeepsTheBoundary) {
     const TimePoint now = ref(1'000'000);
     const ShelfItem edge(Uuid::random(), ShelfItem::Text{"edge"}, now - seconds(7 * 86400));
-    const ShelfItem older(Uuid::random(), ShelfItem::Text{"older"}, now - seconds(7 * 86400) - nanoseconds(1000));
+    const ShelfItem older(Uuid::random(), ShelfItem::Text{"older"},
+                          now - seconds(7 * 86400) - nanoseconds(1000));
     const ShelfItem fresh = text("fresh", 1'000'000);
     const std::vector<ShelfItem> all = {fresh, older, edge};
     EXPECT_EQ(ShelfStorage::expire(all, 7, now), (std::vector<ShelfItem>{fresh, edge}));
@@ -205,7 +218,8 @@ TEST(ShelfStorage, DefaultPlaceFollowsXdgDataHome) {
     ::setenv("XDG_DATA_HOME", "/data/home", 1);
     EXPECT_EQ(ShelfStorage::defaultURL(), "/data/home/Vanto/shelf.json");
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(ShelfStorage::defaultURL(), std::string(std::getenv("HOME")) + "/.local/share/Vanto/shelf.json");
+    EXPECT_EQ(ShelfStorage::defaultURL(),
+              std::string(std::getenv("HOME")) + "/.local/share/Vanto/shelf.json");
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

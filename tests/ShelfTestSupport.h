@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Log.h"
 #include "Core/ShelfStorage.h"
-#include "Support/Log.h"
 
 namespace vanto {
 // Readable failures for shelf items.
@@ -33,7 +33,8 @@ inline ShelfStorage::TimePoint ref(double s) {
 // The display value of each item: its text, URL or path.
 inline std::vector<std::string> contents(const std::vector<ShelfItem>& items) {
     std::vector<std::string> out;
-    for (const auto& i : items) out.push_back(i.text() ? i.text()->text : i.link() ? i.link()->url : i.file()->path);
+    for (const auto& i : items)
+        out.push_back(i.text() ? i.text()->text : i.link() ? i.link()->url : i.file()->path);
     return out;
 }
 

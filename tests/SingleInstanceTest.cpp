@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "Platform/Linux/SingleInstanceLocalSocket.h"
-#include "Support/Log.h"
+#include "Core/Log.h"
+#include "Linux/SingleInstanceLocalSocket.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -19,7 +19,8 @@ namespace {
 void pumpUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 struct QuietLog {

@@ -7,9 +7,9 @@
 
 #include "App/AppDelegate.h"
 #include "App/StatusItem.h"
-#include "Notch/NotchManager.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Shell/AppModel.h"
 #include "NotchTestEnv.h"
-#include "Support/AppModel.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
 #include "fakes/FakeScreens.h"
@@ -27,7 +27,9 @@ struct Row {
     std::string shortcut;
     friend bool operator==(const Row&, const Row&) = default;
 };
-void PrintTo(const Row& r, std::ostream* os) { *os << r.title << (r.visible ? "" : " (hidden)") << (r.enabled ? "" : " (disabled)") << " " << r.shortcut; }
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.title << (r.visible ? "" : " (hidden)") << (r.enabled ? "" : " (disabled)") << " " << r.shortcut;
+}
 
 std::vector<Row> rows(const QMenu* menu) {
     std::vector<Row> out;
@@ -49,7 +51,8 @@ QAction* find(const QMenu* menu, const QString& text) {
 struct StatusItemTest : ::testing::Test {
     StatusMenu::State state;
     std::vector<std::pair<StatusMenu::Action, int>> performed;
-    StatusItem item{[this] { return state; }, [this](StatusMenu::Action a, int tag) { performed.emplace_back(a, tag); }};
+    StatusItem item{[this] { return state; },
+                    [this](StatusMenu::Action a, int tag) { performed.emplace_back(a, tag); }};
 };
 
 } // namespace
@@ -108,8 +111,14 @@ TEST_F(StatusItemTest, TheMenuIsBuiltWhenItOpensInItsOrderAndTexts) {
                                                    {"Quit Tessaryl", true, true, "Ctrl+Q"}}));
     const QMenu* awake = find(item.menu(), QStringLiteral("Keep Awake: On"))->menu();
     ASSERT_TRUE(awake);
-    EXPECT_EQ(rows(awake), (std::vector<Row>{{"Turn Off"}, {"-"}, {"For 30 min"}, {"For 1 h"}, {"For 2 h"},
-                                             {"For 4 h"}, {"For 8 h"}, {"Until I Turn It Off"}}));
+    EXPECT_EQ(rows(awake), (std::vector<Row>{{"Turn Off"},
+                                             {"-"},
+                                             {"For 30 min"},
+                                             {"For 1 h"},
+                                             {"For 2 h"},
+                                             {"For 4 h"},
+                                             {"For 8 h"},
+                                             {"Until I Turn It Off"}}));
 
     // Opening it again rebuilds it from the state of that moment, nothing left over.
     state = {};
@@ -129,8 +138,10 @@ TEST_F(StatusItemTest, ItemsCarryOutTheirActionWithTheirTag) {
     find(item.menu(), QStringLiteral("Quit Tessaryl"))->trigger();
     find(item.menu(), QStringLiteral("Keep Awake"))->trigger(); // only opens its submenu
     using A = StatusMenu::Action;
-    EXPECT_EQ(performed, (std::vector<std::pair<A, int>>{
-                             {A::awakeFor, 120}, {A::awakeFor, 0}, {A::togglePause, 0}, {A::openShelf, 0}, {A::quit, 0}}));
+    EXPECT_EQ(
+        performed,
+        (std::vector<std::pair<A, int>>{
+            {A::awakeFor, 120}, {A::awakeFor, 0}, {A::togglePause, 0}, {A::openShelf, 0}, {A::quit, 0}}));
 }
 
 TEST_F(StatusItemTest, ShowingAgainMakesANewUndimmedItemWithAnEmptyMenu) {
@@ -156,7 +167,8 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
     FakeScreens screens;
     screens.list = {FakeScreens::notched(1), FakeScreens::plain(2, 1512, 1920, 1080)};
     FakePointerMonitor pointer;
-    NotchManager manager(*t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
+    NotchManager manager(*t.env, screens, pointer,
+                         [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
     manager.start();
     t.queue.runUntilIdle();
     NotchManager::setShared(&manager);
@@ -175,7 +187,8 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
     ASSERT_TRUE(model.moment().has_value());
     delegate.togglePause();
     EXPECT_TRUE(manager.paused);
-    for (const auto& [id, c] : manager.controllers()) EXPECT_FALSE(c->model().isOpen()) << id;
+    for (const auto& [id, c] : manager.controllers())
+        EXPECT_FALSE(c->model().isOpen()) << id;
     EXPECT_FALSE(model.moment().has_value());
     EXPECT_TRUE(model.momentWork.isCancelled());
     model.show(Moment(Moment::Power{}));
@@ -183,7 +196,8 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
 
     delegate.togglePause();
     EXPECT_FALSE(manager.paused);
-    for (const auto& [id, c] : manager.controllers()) EXPECT_FALSE(c->model().isOpen()) << "nothing reopens";
+    for (const auto& [id, c] : manager.controllers())
+        EXPECT_FALSE(c->model().isOpen()) << "nothing reopens";
     EXPECT_EQ(looks, (std::vector<bool>{true, false}));
 
     AppModel::setShared(nullptr);

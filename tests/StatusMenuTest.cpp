@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Support/StatusMenu.h"
+#include "Model/Shell/StatusMenu.h"
 
 using namespace vanto::StatusMenu;
 
@@ -14,7 +14,8 @@ std::vector<std::string> lines(const std::vector<Item>& items, const std::string
         if (!i.visible) l += " (hidden)";
         if (!i.enabled) l += " (disabled)";
         out.push_back(l);
-        for (auto& s : lines(i.submenu, indent + "  ")) out.push_back(s);
+        for (auto& s : lines(i.submenu, indent + "  "))
+            out.push_back(s);
     }
     return out;
 }
@@ -53,12 +54,14 @@ TEST(StatusMenu, EachState) {
          with(with({"Open Tessaryl", "Open the Shelf", "Keep Awake"}, kDurations),
               {"-", "Pause Tessaryl", "-", "Settings… [,]", "Check for Updates…", "-", "Quit Tessaryl [q]"})},
     };
-    for (const auto& c : cases) EXPECT_EQ(lines(build(c.state)), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(lines(build(c.state)), c.expected) << c.name;
 }
 
 TEST(StatusMenu, DurationsCarryTheirMinutes) {
     const auto menu = build(State{});
     std::vector<int> tags;
-    for (const auto& i : menu[2].submenu) tags.push_back(i.tag);
+    for (const auto& i : menu[2].submenu)
+        tags.push_back(i.tag);
     EXPECT_EQ(tags, (std::vector<int>{30, 60, 120, 240, 480, 0}));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "Features/MediaKeyTap.h"
-#include "Support/AppModel.h"
+#include "Model/Services/MediaKeyTap.h"
+#include "Model/Shell/AppModel.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeDefaultsStore.h"

@@ -2,7 +2,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/SystemSoundPaplay.h"
+#include "Linux/SystemSoundPaplay.h"
 
 using namespace vanto;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "Platform/Linux/SystemSoundPaplay.h"
+#include "Linux/SystemSoundPaplay.h"
 #include "TestEnv.h"
 
 using namespace vanto;
@@ -31,14 +31,15 @@ TEST(SystemSoundPaplay, FindsTheThemeSoundForANameInTheFirstFolderThatHasIt) {
 TEST(SystemSoundPaplay, PlaysTheFileWithThePlayerWithoutWaiting) {
     const std::string dir = test::makeTempDir("play");
     test::writeFile(dir + "/freedesktop/stereo/complete.oga", "x");
-    test::writeFile(dir + "/player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + dir + "/played.tmp && mv " + dir +
-                                         "/played.tmp " + dir + "/played\n");
+    test::writeFile(dir + "/player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + dir + "/played.tmp && mv " +
+                                         dir + "/played.tmp " + dir + "/played\n");
     std::filesystem::permissions(dir + "/player", std::filesystem::perms::owner_all);
     SystemSoundPaplay s({dir}, dir + "/player");
     s.play("Glass");
     QElapsedTimer t;
     t.start();
-    while (!std::filesystem::exists(dir + "/played") && t.elapsed() < 5000) QThread::msleep(5);
+    while (!std::filesystem::exists(dir + "/played") && t.elapsed() < 5000)
+        QThread::msleep(5);
     EXPECT_EQ(test::readFile(dir + "/played"), dir + "/freedesktop/stereo/complete.oga\n");
 }
 

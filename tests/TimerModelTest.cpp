@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Features/TimerModel.h"
+#include "Model/Services/TimerModel.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeSystemSound.h"
 
@@ -37,7 +37,8 @@ TEST_F(TimerFixture, StartsIdleWithTheDefaultsAndThePresets) {
     EXPECT_EQ(timer.progress(), 0);
     EXPECT_EQ(timer.now(), queue.now());
     std::string titles;
-    for (auto& p : TimerModel::presets) titles += std::string(p.title) + "=" + std::to_string(int(p.seconds)) + " ";
+    for (auto& p : TimerModel::presets)
+        titles += std::string(p.title) + "=" + std::to_string(int(p.seconds)) + " ";
     EXPECT_EQ(titles, "1 min=60 5 min=300 10 min=600 25 min=1500 45 min=2700 1 h=3600 ");
 }
 

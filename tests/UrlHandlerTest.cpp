@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Support/Log.h"
-#include "Support/UrlHandler.h"
+#include "Core/Log.h"
+#include "Model/Shell/UrlHandler.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -19,13 +19,17 @@ struct Recorder {
 
     void wireAll() {
         auto& t = handler.targets;
-        t.open = [this](UrlCommand::Tab tab) { calls.push_back(tab == UrlCommand::Tab::shelf ? "open shelf" : "open home"); };
+        t.open = [this](UrlCommand::Tab tab) {
+            calls.push_back(tab == UrlCommand::Tab::shelf ? "open shelf" : "open home");
+        };
         t.toggle = [this] { calls.push_back("toggle"); };
         t.closeAll = [this] { calls.push_back("close"); };
         t.awakeOn = [this](std::int64_t m) { calls.push_back("awake " + std::to_string(m)); };
         t.awakeOff = [this] { calls.push_back("awake off"); };
         t.addTask = [this](const std::string& s) { calls.push_back("task " + s); };
-        t.showSettings = [this](const std::optional<std::string>& p) { calls.push_back("settings " + p.value_or("-")); };
+        t.showSettings = [this](const std::optional<std::string>& p) {
+            calls.push_back("settings " + p.value_or("-"));
+        };
         t.startTimer = [this](double s, const std::string& l) {
             calls.push_back("timer " + std::to_string(static_cast<long long>(s)) + " " + l);
         };
@@ -65,7 +69,8 @@ TEST(UrlHandler, EachCommandReachesItsService) {
         r.handler.handle(url);
         EXPECT_EQ(r.calls, std::vector<std::string>{expected}) << url;
     }
-    for (const char* nothing : {"vanto://task?text=", "vanto://demo?moment=meteor", "vanto://OPEN", "garbage", ""}) {
+    for (const char* nothing :
+         {"vanto://task?text=", "vanto://demo?moment=meteor", "vanto://OPEN", "garbage", ""}) {
         Recorder r;
         r.wireAll();
         r.handler.handle(nothing);
@@ -81,8 +86,9 @@ TEST(UrlHandler, ACommandWithoutItsServiceIsLoggedAndDropped) {
     r.handler.handle("vanto://awake");
     r.handler.handle("vanto://unknown"); // asks for nothing, so says nothing
     Log::setSink(old);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Tessaryl: a URL command was ignored: this build has no timer",
-                                               "Tessaryl: a URL command was ignored: this build has no keep-awake"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Tessaryl: a URL command was ignored: this build has no timer",
+                         "Tessaryl: a URL command was ignored: this build has no keep-awake"}));
 }
 
 TEST(UrlHandler, DemoMomentsCarryTheirValuesAndTheCurrentBattery) {
@@ -104,7 +110,8 @@ TEST(UrlHandler, DemoMomentsCarryTheirValuesAndTheCurrentBattery) {
     low.level = 0.1;
     EXPECT_EQ(r.shown[3], Moment(Moment::LowBattery{low}));
 
-    EXPECT_EQ(r.shown[4], Moment(Moment::Output{OutputDevice{0, "Desk Buds", OutputDevice::Kind::airpodsPro}}));
+    EXPECT_EQ(r.shown[4],
+              Moment(Moment::Output{OutputDevice{0, "Desk Buds", OutputDevice::Kind::airpodsPro}}));
     EXPECT_EQ(r.shown[5].kind(), Moment::Kind::timerDone);
 
     const auto* meeting = r.shown[6].as<Moment::Meeting>();

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "Core/LocalCalendar.h"
+#include "Core/Log.h"
+#include "Linux/VdirEventStore.h"
+#include "Linux/VdirItemFile.h"
 #include "LocalTimeZone.h"
-#include "Platform/Linux/VdirEventStore.h"
-#include "Platform/Linux/VdirItemFile.h"
-#include "Support/Log.h"
 #include "TestEnv.h"
 #include "VdirFixture.h"
 #include "fakes/FakeMainQueue.h"
@@ -96,14 +96,17 @@ TEST_F(VdirEventStoreTest, EventsInARangeWithRepeatsExpanded) {
         if (e.location == "Trattoria") dinner = !e.title && e.start == local(2026, 3, 2, 19, 0);
     EXPECT_TRUE(dinner);
     // Only the asked calendars.
-    for (const auto& e : store.events(from, to, {"home"})) EXPECT_EQ(e.calendar.id, "home") << *e.title;
+    for (const auto& e : store.events(from, to, {"home"}))
+        EXPECT_EQ(e.calendar.id, "home") << *e.title;
 }
 
 TEST_F(VdirEventStoreTest, LongSeriesAcrossDaylightSavingKeepWallClock) {
     std::string dir = root + "/work";
-    test::writeFile(dir + "/gym.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:gym\nDTSTAMP:20100101T000000Z\n"
-                                      "DTSTART;TZID=Europe/Berlin:20100104T070000\nDTEND;TZID=Europe/Berlin:20100104T080000\n"
-                                      "RRULE:FREQ=DAILY\nSUMMARY:Gym\nEND:VEVENT\nEND:VCALENDAR\n");
+    test::writeFile(
+        dir + "/gym.ics",
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:gym\nDTSTAMP:20100101T000000Z\n"
+        "DTSTART;TZID=Europe/Berlin:20100104T070000\nDTEND;TZID=Europe/Berlin:20100104T080000\n"
+        "RRULE:FREQ=DAILY\nSUMMARY:Gym\nEND:VEVENT\nEND:VCALENDAR\n");
     VdirEventStore store(queue, root);
     auto events = store.events(local(2026, 3, 27), local(2026, 3, 31), {"work"});
     std::vector<EventStore::TimePoint> starts;
@@ -123,7 +126,8 @@ TEST_F(VdirEventStoreTest, RemindersReadAndWrittenWithoutLosingOtherData) {
     store.fetchIncompleteReminders({"tasks"}, [&](auto list) { fetched = std::move(list); });
     ASSERT_TRUE(fetched);
     std::vector<std::string> ids;
-    for (const auto& r : *fetched) ids.push_back(r.id);
+    for (const auto& r : *fetched)
+        ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"tasks/apple.ics", "tasks/banana.ics", "tasks/milk.ics",
                                              "tasks/rent.ics", "tasks/repaired.ics", "tasks/weekly.ics"}));
     auto milk = store.reminder("tasks/milk.ics");
@@ -228,7 +232,8 @@ TEST_F(VdirEventStoreTest, ChangesOnDiskGiveOneCoalescedNotice) {
     for (int i = 0; i < 5; ++i)
         test::writeFile(root + "/home/extra" + std::to_string(i) + ".ics",
                         "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:e" + std::to_string(i) +
-                            "\nDTSTAMP:20260101T000000Z\nDTSTART:20260302T120000Z\nSUMMARY:Extra\nEND:VEVENT\nEND:VCALENDAR\n");
+                            "\nDTSTAMP:20260101T000000Z\nDTSTART:20260302T120000Z\nSUMMARY:Extra\nEND:"
+                            "VEVENT\nEND:VCALENDAR\n");
     // The kernel's events arrive on the watcher's thread in real time; the notice then waits for
     // the burst to settle on the virtual clock.
     for (int i = 0; i < 200 && notices == 0; ++i) {
@@ -250,27 +255,33 @@ TEST_F(VdirEventStoreTest, ChangesOnDiskGiveOneCoalescedNotice) {
 }
 
 TEST_F(VdirEventStoreTest, MalformedFilesAreSkippedWithOneLineEach) {
-    const std::string good = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:ok\nDTSTAMP:20260101T000000Z\n"
-                             "DTSTART:20260302T120000Z\nSUMMARY:Fine\nEND:VEVENT\nEND:VCALENDAR\n";
+    const std::string good =
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:ok\nDTSTAMP:20260101T000000Z\n"
+        "DTSTART:20260302T120000Z\nSUMMARY:Fine\nEND:VEVENT\nEND:VCALENDAR\n";
     const std::pair<const char*, std::string> bad[] = {
         {"empty.ics", ""},
         {"binary.ics", std::string("\0\x01\xff\xfe BEGIN:VCALENDAR\0", 21)},
         {"nothing.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n"},
-        {"nostart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:n\nSUMMARY:No start\nEND:VEVENT\nEND:VCALENDAR\n"},
-        {"badstart.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:b\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"nostart.ics",
+         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:n\nSUMMARY:No start\nEND:VEVENT\nEND:VCALENDAR\n"},
+        {"badstart.ics",
+         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:b\nDTSTART:tomorrow\nEND:VEVENT\nEND:VCALENDAR\n"},
         {"truncated.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:t\nDTSTART:2026"},
         {"vcard.ics", "BEGIN:VCARD\nFN:Someone\nEND:VCARD\n"},
     };
     std::string dir = test::makeTempDir("malformed") + "/Calendars";
     test::writeFile(dir + "/cal/good.ics", good);
-    for (const auto& [name, text] : bad) test::writeFile(dir + "/cal/" + name, text);
+    for (const auto& [name, text] : bad)
+        test::writeFile(dir + "/cal/" + name, text);
     // A repeating rule libical cannot read is dropped (the event is shown once) and the file kept.
-    test::writeFile(dir + "/cal/badrule.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nDTSTART:20260302T080000Z\n"
-                                              "RRULE:FREQ=SOMETIMES;COUNT=x\nSUMMARY:Odd rule\nEND:VEVENT\nEND:VCALENDAR\n");
+    test::writeFile(dir + "/cal/badrule.ics",
+                    "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nDTSTART:20260302T080000Z\n"
+                    "RRULE:FREQ=SOMETIMES;COUNT=x\nSUMMARY:Odd rule\nEND:VEVENT\nEND:VCALENDAR\n");
     VdirEventStore store(queue, dir);
     auto events = store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
     std::set<std::string> shown;
-    for (const auto& e : events) shown.insert(e.title.value_or(""));
+    for (const auto& e : events)
+        shown.insert(e.title.value_or(""));
     EXPECT_TRUE(shown.count("Fine"));
     store.events(local(2026, 3, 2), local(2026, 3, 9), {"cal"});
     std::set<std::string> logged;
@@ -278,7 +289,8 @@ TEST_F(VdirEventStoreTest, MalformedFilesAreSkippedWithOneLineEach) {
         for (const auto& [name, text] : bad)
             if (line.ends_with(std::string("/cal/") + name)) logged.insert(name);
     EXPECT_EQ(log.size(), std::size(bad));
-    for (const auto& [name, text] : bad) EXPECT_TRUE(logged.count(name)) << name;
+    for (const auto& [name, text] : bad)
+        EXPECT_TRUE(logged.count(name)) << name;
     EXPECT_TRUE(shown.count("Odd rule"));
 }
 
@@ -293,10 +305,12 @@ TEST_F(VdirEventStoreTest, TwoStoresReadTheSameFolderAtOnce) {
     std::size_t todos = 0;
     std::thread worker([&] {
         for (int i = 0; i < 3; ++i)
-            reminders.fetchIncompleteReminders({"tasks"}, [&](auto list) { todos = list ? list->size() : 0; });
+            reminders.fetchIncompleteReminders({"tasks"},
+                                               [&](auto list) { todos = list ? list->size() : 0; });
     });
     std::size_t occurrences = 0;
-    for (int i = 0; i < 3; ++i) occurrences = calendar.events(local(2026, 3, 2), local(2026, 3, 30), {"work"}).size();
+    for (int i = 0; i < 3; ++i)
+        occurrences = calendar.events(local(2026, 3, 2), local(2026, 3, 30), {"work"}).size();
     worker.join();
     EXPECT_EQ(todos, 6u);
     EXPECT_GE(occurrences, 600u);
@@ -309,13 +323,13 @@ TEST(VdirItemFileThreads, FilesInManyZonesParseOnSeveralThreadsAtOnce) {
         int offsetMinutes; // on 15 June 2026
     };
     const std::vector<Case> cases = {
-        {"Asia/Tokyo", 540},         {"Asia/Kolkata", 330},      {"America/New_York", -240},
+        {"Asia/Tokyo", 540},           {"Asia/Kolkata", 330},       {"America/New_York", -240},
         {"America/Los_Angeles", -420}, {"Australia/Brisbane", 600}, {"Asia/Shanghai", 480},
-        {"Africa/Nairobi", 180},     {"America/Sao_Paulo", -180}, {"Asia/Dubai", 240},
-        {"Europe/London", 60},       {"America/Chicago", -300},  {"Asia/Singapore", 480},
-        {"Pacific/Auckland", 720},   {"Asia/Kathmandu", 345},    {"America/Denver", -360},
-        {"Europe/Moscow", 180},      {"Asia/Karachi", 300},      {"Africa/Lagos", 60},
-        {"America/Bogota", -300},    {"Europe/Lisbon", 60},
+        {"Africa/Nairobi", 180},       {"America/Sao_Paulo", -180}, {"Asia/Dubai", 240},
+        {"Europe/London", 60},         {"America/Chicago", -300},   {"Asia/Singapore", 480},
+        {"Pacific/Auckland", 720},     {"Asia/Kathmandu", 345},     {"America/Denver", -360},
+        {"Europe/Moscow", 180},        {"Asia/Karachi", 300},       {"Africa/Lagos", 60},
+        {"America/Bogota", -300},      {"Europe/Lisbon", 60},
     };
     using namespace std::chrono;
     const auto noonUtc = sys_days{year{2026} / 6 / 15} + hours(12);
@@ -324,18 +338,21 @@ TEST(VdirItemFileThreads, FilesInManyZonesParseOnSeveralThreadsAtOnce) {
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < 8; ++t)
         threads.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
+            while (!go.load())
+                std::this_thread::yield();
             for (std::size_t k = 0; k < cases.size(); ++k) {
                 const Case& c = cases[(k + t * 5) % cases.size()];
-                auto file = vdir::ItemFile::parse(std::string("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\n"
-                                                              "UID:z\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=") +
-                                                  c.zone + ":20260615T120000\nSUMMARY:Noon\nEND:VEVENT\nEND:VCALENDAR\n");
+                auto file = vdir::ItemFile::parse(
+                    std::string("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\n"
+                                "UID:z\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=") +
+                    c.zone + ":20260615T120000\nSUMMARY:Noon\nEND:VEVENT\nEND:VCALENDAR\n");
                 const auto& list = file ? file->occurrences(noonUtc - days(2), noonUtc + days(2))
                                         : std::vector<vdir::Occurrence>{};
                 if (list.size() != 1 || list[0].start != noonUtc - minutes(c.offsetMinutes)) ++wrong;
             }
         });
     go = true;
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(wrong.load(), 0);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Features/Volume.h"
+#include "Model/Services/VolumeMonitor.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeMainQueue.h"
 

@@ -4,34 +4,43 @@
 
 #include "App/AppDelegate.h"
 #include "App/StatusItem.h"
-#include "Features/Battery.h"
-#include "Features/KeepAwake.h"
-#include "Features/Reminders.h"
-#include "Features/TimerModel.h"
-#include "Notch/NotchContext.h"
-#include "Notch/NotchManager.h"
-#include "Platform/HotKeys.h"
-#include "Support/AppModel.h"
-#include "Support/Log.h"
-#include "Support/Prefs.h"
-#include "Support/Updater.h"
-#include "Support/UrlHandler.h"
+#include "Core/Log.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/TimerModel.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppUpdater.h"
+#include "Model/Shell/Prefs.h"
+#include "Model/Shell/UrlHandler.h"
+#include "Ports/HotKeys.h"
+#include "UI/Notch/NotchContext.h"
 
 namespace vanto {
 
 namespace {
 
-NotchManager* notch() { return NotchManager::hasShared() ? &NotchManager::shared() : nullptr; }
+NotchManager* notch() {
+    return NotchManager::hasShared() ? &NotchManager::shared() : nullptr;
+}
 
-KeepAwake* keepAwake() { return AppModel::hasShared() ? AppModel::shared().awake.get() : nullptr; }
+KeepAwake* keepAwake() {
+    return AppModel::hasShared() ? AppModel::shared().awake.get() : nullptr;
+}
 
-NotchTab tabOf(UrlCommand::Tab tab) { return tab == UrlCommand::Tab::shelf ? NotchTab::shelf : NotchTab::home; }
+NotchTab tabOf(UrlCommand::Tab tab) {
+    return tab == UrlCommand::Tab::shelf ? NotchTab::shelf : NotchTab::home;
+}
 
-void missing(const char* what) { Log::error(std::string("a menu command was ignored: this build has no ") + what); }
+void missing(const char* what) {
+    Log::error(std::string("a menu command was ignored: this build has no ") + what);
+}
 
 } // namespace
 
-AppCommands::AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater, std::unique_ptr<HotKeys> hotKeys)
+AppCommands::AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater,
+                         std::unique_ptr<HotKeys> hotKeys)
     : m_delegate(delegate), m_updater(updater), m_hotKeys(std::move(hotKeys)),
       m_statusItem(std::make_unique<StatusItem>([this] { return menuState(); },
                                                 [this](StatusMenu::Action a, int tag) { perform(a, tag); })),
@@ -41,9 +50,15 @@ AppCommands::~AppCommands() {
     if (m_hotKeys) m_hotKeys->unregister();
 }
 
-StatusItem& AppCommands::statusItem() { return *m_statusItem; }
-UrlHandler& AppCommands::urls() { return *m_urls; }
-HotKeys& AppCommands::hotKeys() { return *m_hotKeys; }
+StatusItem& AppCommands::statusItem() {
+    return *m_statusItem;
+}
+UrlHandler& AppCommands::urls() {
+    return *m_urls;
+}
+HotKeys& AppCommands::hotKeys() {
+    return *m_hotKeys;
+}
 
 void AppCommands::install() {
     auto& h = m_delegate.hooks;
@@ -102,14 +117,17 @@ StatusMenu::State AppCommands::menuState() const {
 void AppCommands::perform(StatusMenu::Action action, int tag) {
     using A = StatusMenu::Action;
     switch (action) {
-    case A::none: return;
+    case A::none:
+        return;
     case A::openNotch:
         if (auto* n = notch()) n->toggle(NotchTab::home);
         return;
     case A::openShelf:
         if (auto* n = notch()) n->toggle(NotchTab::shelf);
         return;
-    case A::togglePause: m_delegate.togglePause(); return;
+    case A::togglePause:
+        m_delegate.togglePause();
+        return;
     case A::openSettings:
         if (m_delegate.hooks.showSettings) {
             m_delegate.hooks.showSettings();
@@ -117,8 +135,12 @@ void AppCommands::perform(StatusMenu::Action action, int tag) {
             missing("settings window");
         }
         return;
-    case A::checkForUpdates: m_updater.checkForUpdates({}); return;
-    case A::quit: QCoreApplication::quit(); return;
+    case A::checkForUpdates:
+        m_updater.checkForUpdates({});
+        return;
+    case A::quit:
+        QCoreApplication::quit();
+        return;
     case A::awakeOff:
         if (auto* awake = keepAwake()) {
             awake->turnOff();
@@ -155,7 +177,9 @@ void AppCommands::bindUrlTargets() {
             t.awakeOff = [awake] { awake->turnOff(); };
         }
         if (TimerModel* timer = hub.timer.get()) {
-            t.startTimer = [timer](double seconds, const std::string& label) { timer->start(seconds, label); };
+            t.startTimer = [timer](double seconds, const std::string& label) {
+                timer->start(seconds, label);
+            };
             t.cancelTimer = [timer] { timer->cancel(); };
         }
         if (RemindersService* reminders = hub.reminders.get())

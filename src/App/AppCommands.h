@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Support/Published.h"
-#include "Support/StatusMenu.h"
+#include "Core/Published.h"
+#include "Model/Shell/StatusMenu.h"
 
 namespace vanto {
 
@@ -19,7 +19,8 @@ class UrlHandler;
 // shared hub as they exist. Made by the composition root after the application object.
 class AppCommands {
 public:
-    AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater, std::unique_ptr<HotKeys> hotKeys);
+    AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater,
+                std::unique_ptr<HotKeys> hotKeys);
     ~AppCommands();
     AppCommands(const AppCommands&) = delete;
     AppCommands& operator=(const AppCommands&) = delete;

@@ -7,10 +7,10 @@
 #include "App/MenuTracker.h"
 #include "App/SignalPipe.h"
 #include "Core/CommandLine.h"
-#include "Notch/NotchManager.h"
-#include "Support/AppModel.h"
-#include "Support/Log.h"
-#include "Support/Prefs.h"
+#include "Core/Log.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 
 namespace vanto {
 
@@ -32,7 +32,9 @@ AppDelegate::~AppDelegate() {
     if (g_shared == this) g_shared = nullptr;
 }
 
-AppDelegate* AppDelegate::shared() { return g_shared; }
+AppDelegate* AppDelegate::shared() {
+    return g_shared;
+}
 
 std::optional<int> AppDelegate::applicationDidFinishLaunching() {
     g_shared = this;

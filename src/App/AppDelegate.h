@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/MainQueue.h"
-#include "Platform/SingleInstance.h"
-#include "Support/Published.h"
+#include "Core/Published.h"
+#include "Ports/MainQueue.h"
+#include "Ports/SingleInstance.h"
 
 namespace vanto {
 

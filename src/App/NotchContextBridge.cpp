@@ -2,14 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "Features/Battery.h"
-#include "Features/KeepAwake.h"
-#include "Features/Reminders.h"
-#include "Features/TimerModel.h"
-#include "Notch/NotchContext.h"
-#include "Notch/NotchManager.h"
-#include "Platform/Linux/QtImage.h"
-#include "Support/AppModel.h"
+#include "Linux/ImageCodecQt.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/TimerModel.h"
+#include "Model/Shell/AppModel.h"
+#include "UI/Notch/NotchContext.h"
 
 namespace vanto {
 

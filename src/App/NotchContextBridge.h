@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/Published.h"
+#include "Core/Published.h"
 
 namespace vanto {
 

@@ -1,17 +1,19 @@
 #include "App/NotchSurface.h"
 
-#include "Features/Haptics.h"
-#include "Notch/HomeLayout.h"
-#include "Notch/NotchContext.h"
-#include "Notch/NotchEnvironment.h"
-#include "Notch/NotchManager.h"
-#include "Notch/NotchPanel.h"
-#include "Platform/Linux/DropProvidersQt.h"
-#include "Platform/Linux/PointerX11.h"
-#include "Platform/Linux/ScreensQt.h"
-#include "Platform/Unavailable/HapticsUnavailable.h"
-#include "Support/AppModel.h"
-#include "Support/Log.h"
+#include "App/DesktopWindowsX11.h"
+
+#include "Core/Log.h"
+#include "Linux/DropProvidersQt.h"
+#include "Linux/PointerX11.h"
+#include "Linux/ScreensQt.h"
+#include "Model/Notch/HomeLayout.h"
+#include "Model/Notch/NotchEnvironment.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/Haptics.h"
+#include "Model/Shell/AppModel.h"
+#include "Ports/Unavailable/HapticsUnavailable.h"
+#include "UI/Notch/NotchContext.h"
+#include "UI/Notch/NotchPanel.h"
 
 namespace vanto {
 
@@ -19,6 +21,7 @@ struct NotchSurface::Parts {
     AppModel& app;
     ScreensQt screens;
     PointerX11 pointer;
+    DesktopWindowsX11 desktop;
     HapticsUnavailable actuator;
     Haptics haptics;
     NotchEnvironment env;
@@ -26,26 +29,24 @@ struct NotchSurface::Parts {
     Subscription shelfCount;
 
     Parts(MainQueue& queue, Prefs& prefs, AppModel& app)
-        : app(app), haptics(prefs, actuator),
-          env{queue,
-              prefs,
-              app.moment,
-              app.live,
-              [&app] { app.dismissMoment(); },
-              [&prefs, &app](const std::vector<HomeWidget>& widgets) {
-                  const std::size_t shown = app.ai ? app.ai->shownClaudeAccounts().size() : 0;
-                  return HomeLayout::contentWidth(widgets, prefs, shown);
-              },
-              // The AI card widens with every Claude account it shows.
-              [&app](std::function<void()> changed) {
-                  if (!app.ai) return Subscription();
-                  return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
-              },
-              [&app] { app.shelf.paste(); },
-              [this] { haptics.tap(); },
-              [&app](bool any) { app.hasAnyNotchVisible = any; }},
-          manager(env, screens, pointer,
-                  [](NotchModel& model) -> std::unique_ptr<PanelWindow> { return std::make_unique<NotchPanel>(model); }) {}
+        : app(app),
+          haptics(prefs, actuator), env{queue, prefs, app.moment, app.live, [&app] { app.dismissMoment(); },
+                                        [&prefs, &app](const std::vector<HomeWidget>& widgets) {
+                                            const std::size_t shown =
+                                                app.ai ? app.ai->shownClaudeAccounts().size() : 0;
+                                            return HomeLayout::contentWidth(widgets, prefs, shown);
+                                        },
+                                        // The AI card widens with every Claude account it shows.
+                                        [&app](std::function<void()> changed) {
+                                            if (!app.ai) return Subscription();
+                                            return app.ai->claudeAccounts.changes(
+                                                [changed](const auto&) { changed(); });
+                                        },
+                                        [&app] { app.shelf.paste(); }, [this] { haptics.tap(); },
+                                        [&app](bool any) { app.hasAnyNotchVisible = any; }},
+          manager(env, screens, pointer, [this](NotchModel& model) -> std::unique_ptr<PanelWindow> {
+              return std::make_unique<NotchPanel>(model, desktop);
+          }) {}
 };
 
 NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app)
@@ -66,7 +67,9 @@ void NotchSurface::start() {
     // The open panel hands its drops to the shelf and shows the shelf's count on its tab.
     NotchContext& context = NotchContext::shared();
     AppModel& app = m->app;
-    context.actions.addToShelf = [&app](const QMimeData& data) { return app.shelf.addFrom(dropProviders(data)); };
+    context.actions.addToShelf = [&app](const QMimeData& data) {
+        return app.shelf.addFrom(dropProviders(data));
+    };
     m->shelfCount = app.shelf.items.sink([&context](const std::vector<ShelfItem>& items) {
         auto values = context.values();
         values.shelfCount = static_cast<int>(items.size());
@@ -74,10 +77,15 @@ void NotchSurface::start() {
     });
     manager->start();
     if (!manager->followsPointer())
-        Log::error("the pointer cannot be followed on this desktop; the notch opens from the menu and the hot key only");
+        Log::error("the pointer cannot be followed on this desktop; the notch opens from the menu and the "
+                   "hot key only");
 }
 
-NotchManager& NotchSurface::manager() { return m->manager; }
-Haptics& NotchSurface::haptics() { return m->haptics; }
+NotchManager& NotchSurface::manager() {
+    return m->manager;
+}
+Haptics& NotchSurface::haptics() {
+    return m->haptics;
+}
 
 } // namespace vanto

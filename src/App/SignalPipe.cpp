@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Support/Log.h"
+#include "Core/Log.h"
 
 namespace vanto {
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QSystemTrayIcon>
 
-#include "Support/Log.h"
+#include "Core/Log.h"
 
 namespace vanto {
 
@@ -32,7 +32,9 @@ QImage dimmedCopy(const QImage& image) {
 StatusItem::StatusItem(State state, Perform perform, QObject* parent)
     : QObject(parent), m_state(std::move(state)), m_perform(std::move(perform)) {}
 
-StatusItem::~StatusItem() { setShown(false); }
+StatusItem::~StatusItem() {
+    setShown(false);
+}
 
 void StatusItem::setShown(bool shown) {
     if (!shown) {
@@ -79,7 +81,8 @@ void StatusItem::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
         menu->removeAction(a);
         if (a->parent() == menu) a->deleteLater();
     }
-    for (QMenu* sub : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) sub->deleteLater();
+    for (QMenu* sub : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
 
     for (const StatusMenu::Item& item : items) {
         if (item.isSeparator()) {

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <functional>
 
-#include "Support/StatusMenu.h"
+#include "Model/Shell/StatusMenu.h"
 
 class QMenu;
 class QSystemTrayIcon;

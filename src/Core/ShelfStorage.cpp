@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "Core/Base64.h"
+#include "Core/Log.h"
 #include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
-#include "Support/Log.h"
 
 namespace vanto {
 
@@ -51,9 +51,10 @@ std::optional<ShelfStorage::TimePoint> fromReference(double d) {
 json kindJson(const ShelfItem::Kind& kind) {
     json k = json::object();
     if (const auto* f = std::get_if<ShelfItem::File>(&kind))
-        k["file"] = {{"bookmark", Base64::encode(std::string_view(reinterpret_cast<const char*>(f->bookmark.data()),
-                                                                  f->bookmark.size()))},
-                     {"path", f->path}};
+        k["file"] = {
+            {"bookmark", Base64::encode(std::string_view(reinterpret_cast<const char*>(f->bookmark.data()),
+                                                         f->bookmark.size()))},
+            {"path", f->path}};
     else if (const auto* l = std::get_if<ShelfItem::Link>(&kind))
         k["link"] = {{"_0", l->url}};
     else
@@ -121,9 +122,12 @@ std::string markBadBytes(std::string_view text) {
     while (i < text.size()) {
         std::size_t len = 1;
         const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0xF0) len = 4;
-        else if (b >= 0xE0) len = 3;
-        else if (b >= 0xC0) len = 2;
+        if (b >= 0xF0)
+            len = 4;
+        else if (b >= 0xE0)
+            len = 3;
+        else if (b >= 0xC0)
+            len = 2;
         if (i + len <= text.size() && Utf8::isValid(text.substr(i, len))) {
             out.append(text.substr(i, len));
             i += len;
@@ -135,7 +139,9 @@ std::string markBadBytes(std::string_view text) {
     return out;
 }
 
-void logSaveFailure(const std::string& why) { Log::raw("Vanto: couldn't save the shelf: " + why); }
+void logSaveFailure(const std::string& why) {
+    Log::raw("Vanto: couldn't save the shelf: " + why);
+}
 } // namespace
 
 std::string ShelfStorage::defaultURL() {
@@ -160,12 +166,15 @@ std::string ShelfStorage::defaultURL() {
     return base + "/Vanto/shelf.json";
 }
 
-ShelfStorage::TimePoint ShelfStorage::storedTime(TimePoint t) { return fromReference(toReference(t)).value_or(t); }
+ShelfStorage::TimePoint ShelfStorage::storedTime(TimePoint t) {
+    return fromReference(toReference(t)).value_or(t);
+}
 
 std::optional<std::string> ShelfStorage::encode(const std::vector<ShelfItem>& items, std::string* error) {
     json list = json::array();
     for (const auto& item : items)
-        list.push_back({{"id", item.id.string()}, {"kind", kindJson(item.kind)}, {"added", toReference(item.added)}});
+        list.push_back(
+            {{"id", item.id.string()}, {"kind", kindJson(item.kind)}, {"added", toReference(item.added)}});
     std::string text;
     try {
         text = list.dump();
@@ -241,7 +250,8 @@ void ShelfStorage::save(const std::vector<ShelfItem>& items) const {
     if (!text) return logSaveFailure(error);
 
     const auto slash = m_fileURL.rfind('/');
-    std::string temp = folder + "/." + m_fileURL.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    std::string temp =
+        folder + "/." + m_fileURL.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return logSaveFailure(std::strerror(errno));
     bool ok = ::fchmod(fd, 0600) == 0 && PosixFile::writeAll(fd, text->data(), text->size());
@@ -271,14 +281,17 @@ std::vector<ShelfItem> ShelfStorage::merge(const std::vector<ShelfItem>& newItem
     const std::size_t fresh = out.size();
     for (const auto& old : items) {
         bool duplicate = false;
-        for (std::size_t i = 0; i < fresh && !duplicate; ++i) duplicate = out[i].sameContent(old);
+        for (std::size_t i = 0; i < fresh && !duplicate; ++i)
+            duplicate = out[i].sameContent(old);
         if (!duplicate) out.push_back(old);
     }
-    if (m_limit >= 0 && out.size() > static_cast<std::size_t>(m_limit)) out.erase(out.begin() + m_limit, out.end());
+    if (m_limit >= 0 && out.size() > static_cast<std::size_t>(m_limit))
+        out.erase(out.begin() + m_limit, out.end());
     return out;
 }
 
-std::vector<ShelfItem> ShelfStorage::expire(const std::vector<ShelfItem>& items, int olderThanDays, TimePoint now) {
+std::vector<ShelfItem> ShelfStorage::expire(const std::vector<ShelfItem>& items, int olderThanDays,
+                                            TimePoint now) {
     if (olderThanDays <= 0) return items;
     const auto cutoff = now - std::chrono::seconds(static_cast<std::int64_t>(olderThanDays) * 86400);
     std::vector<ShelfItem> out;

@@ -11,17 +11,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
-#include <cstring>
-#include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "MediaAdapter/MprisReader.h"
+#include "Linux/MprisReader.h"
 
 using namespace vanto;
 
@@ -109,10 +109,10 @@ public:
         auto bus = QDBusConnection::sessionBus();
         bus.connect(QString(), QString::fromLatin1(mpris::kPath), "org.freedesktop.DBus.Properties",
                     "PropertiesChanged", this, SLOT(changed()));
-        bus.connect(QString(), QString::fromLatin1(mpris::kPath), QString::fromLatin1(mpris::kPlayer), "Seeked", this,
-                    SLOT(changed()));
-        bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameOwnerChanged", this,
-                    SLOT(nameChanged(QString, QString, QString)));
+        bus.connect(QString(), QString::fromLatin1(mpris::kPath), QString::fromLatin1(mpris::kPlayer),
+                    "Seeked", this, SLOT(changed()));
+        bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                    "NameOwnerChanged", this, SLOT(nameChanged(QString, QString, QString)));
         emitState();
     }
 
@@ -127,7 +127,8 @@ private:
         const auto s = mpris::pick();
         const QJsonObject line{{"payload", s ? payload(*s, &m_art) : QJsonObject()}, {"diff", false}};
         const QByteArray out = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-        if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
+        if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
+            std::fflush(stdout) != 0)
             QCoreApplication::exit(1); // the reader is gone
     }
     QTimer m_timer;
@@ -138,17 +139,23 @@ int send(int id) {
     const auto s = mpris::pick();
     if (!s) return 1;
     switch (id) {
-    case 2: return mpris::call(s->service, "PlayPause") ? 0 : 1;
-    case 4: return mpris::call(s->service, "Next") ? 0 : 1;
-    case 5: return mpris::call(s->service, "Previous") ? 0 : 1;
-    default: return 2;
+    case 2:
+        return mpris::call(s->service, "PlayPause") ? 0 : 1;
+    case 4:
+        return mpris::call(s->service, "Next") ? 0 : 1;
+    case 5:
+        return mpris::call(s->service, "Previous") ? 0 : 1;
+    default:
+        return 2;
     }
 }
 
 int seek(qlonglong micro) {
     const auto s = mpris::pick();
     if (!s || s->trackId.isEmpty()) return 1;
-    return mpris::call(s->service, "SetPosition", {QVariant::fromValue(QDBusObjectPath(s->trackId)), micro}) ? 0 : 1;
+    return mpris::call(s->service, "SetPosition", {QVariant::fromValue(QDBusObjectPath(s->trackId)), micro})
+               ? 0
+               : 1;
 }
 
 bool parseNumber(const char* text, qlonglong& out) {
@@ -163,7 +170,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s test | stream [--debounce=MS] | send ID | seek MICROSECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s test | stream [--debounce=MS] | send ID | seek MICROSECONDS\n",
+                     argv[0]);
         return 2;
     }
     const QByteArray verb = argv[1];
@@ -186,7 +194,8 @@ int main(int argc, char** argv) {
         int debounce = 80;
         for (int i = 2; i < argc; ++i) {
             qlonglong v;
-            if (std::strncmp(argv[i], "--debounce=", 11) == 0 && parseNumber(argv[i] + 11, v) && v >= 0 && v < 60000)
+            if (std::strncmp(argv[i], "--debounce=", 11) == 0 && parseNumber(argv[i] + 11, v) && v >= 0 &&
+                v < 60000)
                 debounce = int(v);
         }
         Streamer streamer(debounce);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/AudioDevices.h"
+#include "Ports/AudioDevices.h"
 
 namespace vanto::test {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/Backlight.h"
+#include "Ports/Backlight.h"
 
 namespace vanto::test {
 

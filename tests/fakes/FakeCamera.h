@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "Platform/Camera.h"
+#include "Ports/Camera.h"
 
 namespace vanto::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/CommandRunner.h"
+#include "Ports/CommandRunner.h"
 
 namespace vanto::test {
 
@@ -16,7 +16,8 @@ public:
         std::vector<std::string> args;
         std::string joined() const {
             std::string s = program;
-            for (auto& a : args) s += " " + a;
+            for (auto& a : args)
+                s += " " + a;
             return s;
         }
     };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/ConsentAlert.h"
+#include "Ports/ConsentAlert.h"
 
 namespace vanto::test {
 

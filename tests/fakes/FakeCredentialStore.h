@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/CredentialStore.h"
+#include "Ports/CredentialStore.h"
 
 namespace vanto::test {
 

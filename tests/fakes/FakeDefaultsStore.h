@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DefaultsStore.h"
+#include "Ports/DefaultsStore.h"
 
 namespace vanto::test {
 
@@ -14,7 +14,8 @@ class FakeDefaultsStore final : public DefaultsStore {
 public:
     FakeDefaultsStore() = default;
     explicit FakeDefaultsStore(nlohmann::json seed) {
-        for (auto it = seed.begin(); it != seed.end(); ++it) m_values[it.key()] = it.value();
+        for (auto it = seed.begin(); it != seed.end(); ++it)
+            m_values[it.key()] = it.value();
     }
 
     bool available() const override { return isAvailable; }
@@ -29,7 +30,8 @@ public:
     }
     std::vector<std::string> keys() const override {
         std::vector<std::string> out;
-        for (const auto& [k, v] : m_values) out.push_back(k);
+        for (const auto& [k, v] : m_values)
+            out.push_back(k);
         return out;
     }
 
@@ -37,7 +39,8 @@ public:
     void seed(const std::string& key, nlohmann::json value) { m_values[key] = std::move(value); }
     nlohmann::json all() const {
         nlohmann::json out = nlohmann::json::object();
-        for (const auto& [k, v] : m_values) out[k] = v;
+        for (const auto& [k, v] : m_values)
+            out[k] = v;
         return out;
     }
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 
-#include "Platform/EventStore.h"
+#include "Ports/EventStore.h"
 
 namespace vanto::test {
 
@@ -60,7 +60,8 @@ public:
         ++fetchCount;
         std::vector<Reminder> out;
         for (const auto& r : storedReminders)
-            if (!r.completed && std::find(listIds.begin(), listIds.end(), r.list.id) != listIds.end()) out.push_back(r);
+            if (!r.completed && std::find(listIds.begin(), listIds.end(), r.list.id) != listIds.end())
+                out.push_back(r);
         if (holdFetches)
             m_held.push_back([done, out] { done(out); });
         else
@@ -120,7 +121,8 @@ public:
     }
     void fireChanged() {
         auto copy = m_subscribers;
-        for (auto& [id, fn] : copy) fn();
+        for (auto& [id, fn] : copy)
+            fn();
     }
     std::size_t subscriberCount() const { return m_subscribers.size(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FeedbackSound.h"
+#include "Ports/FeedbackSound.h"
 
 namespace vanto::test {
 

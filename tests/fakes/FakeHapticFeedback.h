@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/HapticFeedback.h"
+#include "Ports/HapticFeedback.h"
 
 namespace vanto::test {
 

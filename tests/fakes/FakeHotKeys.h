@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Platform/HotKeys.h"
+#include "Ports/HotKeys.h"
 
 namespace vanto::test {
 

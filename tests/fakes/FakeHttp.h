@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Platform/Http.h"
+#include "Ports/Http.h"
 
 namespace vanto::test {
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <set>
 
-#include "Platform/ItemProvider.h"
+#include "Ports/ItemProvider.h"
 
 namespace vanto::test {
 
@@ -26,9 +26,15 @@ public:
     int loads = 0;
 
     bool canLoad(Type type) const override { return types.count(type) > 0; }
-    void loadURL(std::function<void(std::optional<std::string>)> done) override { run([this, done] { done(value); }); }
-    void loadString(std::function<void(std::optional<std::string>)> done) override { run([this, done] { done(value); }); }
-    void loadImage(std::function<void(std::optional<Bytes>)> done) override { run([this, done] { done(image); }); }
+    void loadURL(std::function<void(std::optional<std::string>)> done) override {
+        run([this, done] { done(value); });
+    }
+    void loadString(std::function<void(std::optional<std::string>)> done) override {
+        run([this, done] { done(value); });
+    }
+    void loadImage(std::function<void(std::optional<Bytes>)> done) override {
+        run([this, done] { done(image); });
+    }
 
     void finishLoads() {
         while (!m_pending.empty()) {

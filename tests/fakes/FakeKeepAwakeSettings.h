@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/KeepAwake.h"
+#include "Model/Services/KeepAwake.h"
 
 namespace vanto::test {
 

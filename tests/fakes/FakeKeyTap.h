@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Platform/KeyTap.h"
+#include "Ports/KeyTap.h"
 
 namespace vanto::test {
 

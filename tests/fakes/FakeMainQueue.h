@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Platform/MainQueue.h"
+#include "Ports/MainQueue.h"
 
 namespace vanto::test {
 
@@ -29,7 +29,6 @@ public:
         schedule(m_now + clampDelay(delay), std::move(fn), item, {});
         return item;
     }
-
 
     void post(std::function<void()> fn) override {
         std::lock_guard g(m_postLock);
@@ -121,7 +120,8 @@ private:
             std::lock_guard g(m_postLock);
             posted.swap(m_posted);
         }
-        for (auto& fn : posted) async(std::move(fn));
+        for (auto& fn : posted)
+            async(std::move(fn));
     }
 
     TimePoint m_now;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Applications.h"
-#include "Platform/Image.h"
-#include "Platform/ScriptedPlayers.h"
-#include "Platform/SleepEvents.h"
+#include "Ports/Applications.h"
+#include "Ports/ImageCodec.h"
+#include "Ports/PlayerScripting.h"
+#include "Ports/SleepEvents.h"
 
 namespace vanto::test {
 
@@ -77,7 +77,8 @@ private:
     }
     void fire(List& l) {
         auto copy = l;
-        for (auto& [id, fn] : copy) fn();
+        for (auto& [id, fn] : copy)
+            fn();
     }
     int m_next = 0;
     List m_sleep, m_wake;
@@ -115,8 +116,8 @@ public:
             if (o.first == id) o.second();
     }
 
-    static Reading playing(const std::string& title, const std::string& artist, double position, double duration,
-                           const std::string& state = "playing") {
+    static Reading playing(const std::string& title, const std::string& artist, double position,
+                           double duration, const std::string& state = "playing") {
         Reading r;
         r.items = 7;
         r.state = state;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "Platform/PanelWindow.h"
+#include "Ports/PanelWindow.h"
 
 namespace vanto::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Pasteboard.h"
+#include "Ports/Pasteboard.h"
 
 namespace vanto::test {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "Platform/PngConverter.h"
+#include "Ports/PngConverter.h"
 
 namespace vanto::test {
 

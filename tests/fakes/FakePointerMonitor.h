@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/PointerMonitor.h"
+#include "Ports/PointerMonitor.h"
 
 namespace vanto::test {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "Platform/PowerAssertions.h"
+#include "Ports/PowerAssertions.h"
 
 namespace vanto::test {
 

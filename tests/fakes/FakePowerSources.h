@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/PowerSources.h"
+#include "Ports/PowerSources.h"
 
 namespace vanto::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Process.h"
+#include "Ports/ProcessLauncher.h"
 
 namespace vanto::test {
 
@@ -26,14 +26,15 @@ public:
     std::vector<std::vector<std::string>> spawned;
     std::vector<std::shared_ptr<Stream>> streams;
 
-    std::optional<int> runAndWait(const std::string&, const std::vector<std::string>& args, Seconds) override {
+    std::optional<int> runAndWait(const std::string&, const std::vector<std::string>& args,
+                                  Seconds) override {
         waited.push_back(args);
         return testStatus;
     }
 
     std::unique_ptr<Running> startStreaming(const std::string&, const std::vector<std::string>& args,
-                                            std::function<void(std::string)> onOutput, std::function<void(int)> onExit,
-                                            std::string& error) override {
+                                            std::function<void(std::string)> onOutput,
+                                            std::function<void(int)> onExit, std::string& error) override {
         if (failStreamStart) {
             error = "No such file or directory";
             return nullptr;

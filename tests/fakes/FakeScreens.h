@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Screens.h"
+#include "Ports/Screens.h"
 
 namespace vanto::test {
 

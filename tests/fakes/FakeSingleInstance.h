@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SingleInstance.h"
+#include "Ports/SingleInstance.h"
 
 namespace vanto::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SystemBeep.h"
+#include "Ports/SystemBeep.h"
 
 namespace vanto::test {
 

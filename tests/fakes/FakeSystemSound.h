@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/SystemSound.h"
+#include "Ports/SystemSound.h"
 
 namespace vanto::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UrlOpener.h"
+#include "Ports/UrlOpener.h"
 
 namespace vanto::test {
 

@@ -1,0 +1,238 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/AppCommands.h"
+#include "App/AppDelegate.h"
+#include "App/CameraFramesQt.h"
+#include "App/NotchContextBridge.h"
+#include "App/NotchSurface.h"
+#include "Core/CommandLine.h"
+#include "Core/Version.h"
+#include "Linux/ApplicationsDesktop.h"
+#include "Linux/AudioPulse.h"
+#include "Linux/BacklightSysfs.h"
+#include "Linux/BatterySysfs.h"
+#include "Linux/CameraQt.h"
+#include "Linux/CommandRunnerProcess.h"
+#include "Linux/ConsentAlertQt.h"
+#include "Linux/CredentialFile.h"
+#include "Linux/DefaultsJsonFile.h"
+#include "Linux/DesktopUrlOpener.h"
+#include "Linux/HotKeysXcb.h"
+#include "Linux/HttpCurl.h"
+#include "Linux/ImageCodecQt.h"
+#include "Linux/KeyTapXcb.h"
+#include "Linux/PasteboardQt.h"
+#include "Linux/PlayerScriptingMpris.h"
+#include "Linux/PngConverterQt.h"
+#include "Linux/PowerAssertionsDBus.h"
+#include "Linux/ProcessPosix.h"
+#include "Linux/QtMainQueue.h"
+#include "Linux/SingleInstanceLocalSocket.h"
+#include "Linux/SleepEventsLogind.h"
+#include "Linux/SystemBeepQt.h"
+#include "Linux/SystemSoundPaplay.h"
+#include "Linux/VdirEventStore.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Services/MediaKeyTap.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppUpdater.h"
+#include "Model/Shell/Prefs.h"
+#include "Ports/Unavailable/FeedbackSoundUnavailable.h"
+#include "UI/Cards/CardFactory.h"
+#include "UI/Controls/Fonts.h"
+#include "UI/Notch/NotchContext.h"
+
+namespace {
+
+// The composition root: every backend is chosen here and handed to the model.
+struct Application {
+    std::unique_ptr<vanto::DefaultsStore> store;
+    std::unique_ptr<vanto::Http> http;
+    std::unique_ptr<vanto::CredentialStore> credentials;
+    std::unique_ptr<vanto::Prefs> prefs;
+    std::unique_ptr<vanto::BatterySysfs> power;
+    std::unique_ptr<vanto::AudioPulse> audio;
+    std::unique_ptr<vanto::BacklightSysfs> backlight;
+    std::unique_ptr<vanto::KeyTapXcb> keys;
+    std::unique_ptr<vanto::FeedbackSoundUnavailable> feedback;
+    std::unique_ptr<vanto::ProcessPosix> processes;
+    std::unique_ptr<vanto::ApplicationsDesktop> applications;
+    std::unique_ptr<vanto::ImageCodecQt> images;
+    std::unique_ptr<vanto::PlayerScriptingMpris> players;
+    std::unique_ptr<vanto::SleepEventsLogind> sleepEvents;
+    std::unique_ptr<vanto::CameraQt> camera;
+    std::unique_ptr<vanto::CameraFramesQt> cameraFrames;
+    vanto::PasteboardQt pasteboard;
+    vanto::SystemBeepQt beep;
+    vanto::PngConverterQt pngConverter;
+    // Keep-awake, lid-closed mode and the timer's sound.
+    std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
+    std::unique_ptr<vanto::CommandRunnerProcess> commands;
+    std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
+    std::unique_ptr<vanto::SystemSoundPaplay> sound;
+    // Every backend above outlives the model that holds the services.
+    std::unique_ptr<vanto::EventStore> calendarStore;
+    std::unique_ptr<vanto::EventStore> remindersStore;
+    std::unique_ptr<vanto::AppModel> model;
+    std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
+    std::unique_ptr<vanto::NotchSurface> notch;
+    std::unique_ptr<vanto::DesktopUrlOpener> links;
+    std::unique_ptr<vanto::NotchContextBridge> notchContext;
+    std::unique_ptr<vanto::CardServices> cardServices;
+
+    ~Application() {
+        vanto::MediaKeyTap::setShared(nullptr);
+        vanto::NotchContext::shared().card = nullptr;
+    }
+
+    void createModel(vanto::MainQueue& queue) {
+        store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
+        prefs = std::make_unique<vanto::Prefs>(*store);
+        vanto::Prefs::setShared(prefs.get());
+        vanto::AppModel::Ports ports;
+        calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
+        remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
+        ports.calendarStore = calendarStore.get();
+        ports.remindersStore = remindersStore.get();
+        power = std::make_unique<vanto::BatterySysfs>();
+        audio = std::make_unique<vanto::AudioPulse>(queue);
+        backlight = std::make_unique<vanto::BacklightSysfs>();
+        keys = std::make_unique<vanto::KeyTapXcb>();
+        feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
+        ports.power = power.get();
+        ports.audio = audio.get();
+        ports.backlight = backlight.get();
+        ports.keys = keys.get();
+        createMediaPorts(ports);
+        ports.pasteboard = &pasteboard;
+        ports.beep = &beep;
+        ports.pngConverter = &pngConverter;
+        powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
+        commands = std::make_unique<vanto::CommandRunnerProcess>();
+        consentAlert = std::make_unique<vanto::ConsentAlertQt>();
+        sound = std::make_unique<vanto::SystemSoundPaplay>();
+        ports.sound = sound.get();
+        ports.powerAssertions = powerAssertions.get();
+        ports.commands = commands.get();
+        ports.consentAlert = consentAlert.get();
+        ports.powerSources = power.get();
+        http = std::make_unique<vanto::HttpCurl>();
+        credentials = std::make_unique<vanto::CredentialFile>();
+        ports.http = http.get();
+        ports.credentials = credentials.get();
+        model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
+        vanto::AppModel::setShared(model.get());
+        createMediaKeyTap();
+        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
+                                                                   *prefs, links.get());
+        model->closeAllPanels = [this] { notch->manager().closeAll(); };
+        cardServices =
+            std::make_unique<vanto::CardServices>(vanto::CardServices{*model, *prefs, cameraFrames.get()});
+        vanto::NotchContext& context = vanto::NotchContext::shared();
+        context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
+            return vanto::makeCard(w, *cardServices, &context, m);
+        };
+    }
+
+    // Now playing runs the adapter installed beside this program; the camera is Qt's.
+    void createMediaPorts(vanto::AppModel::Ports& ports) {
+        processes = std::make_unique<vanto::ProcessPosix>();
+        applications = std::make_unique<vanto::ApplicationsDesktop>();
+        images = std::make_unique<vanto::ImageCodecQt>();
+        players = std::make_unique<vanto::PlayerScriptingMpris>();
+        sleepEvents = std::make_unique<vanto::SleepEventsLogind>();
+        camera = std::make_unique<vanto::CameraQt>();
+        cameraFrames = std::make_unique<vanto::CameraFramesQt>(*camera);
+        std::optional<vanto::MediaController::AdapterPaths> adapter;
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/vanto-media-adapter");
+        if (QFileInfo(path).isExecutable())
+            adapter = vanto::MediaController::AdapterPaths{path.toStdString()};
+        ports.media = vanto::AppModel::Ports::Media{processes.get(),
+                                                    applications.get(),
+                                                    images.get(),
+                                                    players.get(),
+                                                    sleepEvents->available() ? sleepEvents.get() : nullptr,
+                                                    adapter};
+        ports.camera = camera.get();
+    }
+
+    // The tap acts on the hub's volume and brightness monitors and shows its moments through the hub.
+    void createMediaKeyTap() {
+        mediaKeys =
+            std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
+        vanto::MediaKeyTap::setShared(mediaKeys.get());
+        auto* hub = model.get();
+        auto* tap = mediaKeys.get();
+        auto* grab = keys.get();
+        tap->show = [hub](const vanto::Moment& m) { hub->show(m); };
+        hub->keyTap.isActive = [tap] { return tap->active(); };
+        hub->keyTap.isTrusted = [grab] { return grab->available(); };
+        hub->keyTap.enable = [tap] { tap->enable(); };
+        hub->keyTap.disable = [tap] { tap->disable(); };
+    }
+};
+
+int runSnapshots(int argc, char** argv, const std::string& /*folder*/) {
+    // Renders offscreen unless told otherwise, so it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The renderer has no scenes in this build: nothing is drawn and nothing is written.
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Qt takes its own options out of argv; the decisions below see the command line as given.
+    const std::vector<std::string> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--version") {
+            std::printf("Tessaryl %s\n", vanto::kVersion);
+            return 0;
+        }
+    }
+    if (auto folder = vanto::CommandLine::snapshotFolder(args)) return runSnapshots(argc, argv, *folder);
+
+    // The notch needs absolute placement and the global pointer, which only X11 (or XWayland) gives.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaryl"));
+    QApplication::setDesktopFileName(QStringLiteral("vanto"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    vanto::QtMainQueue queue;
+    vanto::SingleInstanceLocalSocket instance;
+    Application application;
+    vanto::AppDelegate delegate(queue, instance, args);
+    // Only the copy that runs on loads the fonts and reads the settings.
+    delegate.hooks.createModel = [&] {
+        vanto::Fonts::install();
+        application.createModel(queue);
+    };
+    delegate.hooks.startNotch = [&] { application.notch->start(); };
+    vanto::AppUpdater updater;
+    delegate.hooks.startUpdater = [&] { updater.start(); };
+    vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
+    commands.install();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
+    delegate.hooks.menuBegan = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().raiseMenuDepth();
+    };
+    delegate.hooks.menuEnded = [] {
+        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().lowerMenuDepth();
+    };
+
+    if (auto status = delegate.applicationDidFinishLaunching()) return *status;
+    const int status = QApplication::exec();
+    // Background work still running would use the services and backends about to be destroyed.
+    queue.shutdown();
+    return status;
+}

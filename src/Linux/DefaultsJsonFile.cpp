@@ -1,0 +1,190 @@
+#include "Linux/DefaultsJsonFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "Core/Log.h"
+
+namespace vanto {
+
+namespace {
+
+std::string errorText(int err) {
+    return std::generic_category().message(err);
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Creates every missing folder on the way with mode 0700; existing folders keep their mode.
+bool makeFolders(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::string parent = parentOf(dir);
+    if (parent != dir && !makeFolders(parent)) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool readAll(int fd, std::string& out) {
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string timeStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+} // namespace
+
+DefaultsJsonFile::DefaultsJsonFile(std::string path) : m_path(std::move(path)) {
+    load();
+}
+
+std::string DefaultsJsonFile::defaultPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : "") + "/.config";
+    }
+    return base + "/vanto/defaults.json";
+}
+
+void DefaultsJsonFile::load() {
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;
+        const int err = errno;
+        setAside("couldn't open it: " + errorText(err));
+        return;
+    }
+    std::string text;
+    const bool ok = readAll(fd, text);
+    const int err = errno;
+    ::close(fd);
+    if (!ok) {
+        setAside("couldn't read it: " + errorText(err));
+        return;
+    }
+    auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        setAside("it is not a JSON object");
+        return;
+    }
+    m_values = std::move(parsed);
+}
+
+// Keeps an unreadable file for the user to look at; the settings start from their defaults. If the
+// file cannot be moved, nothing is ever written over it in this run.
+bool DefaultsJsonFile::setAside(const std::string& reason) {
+    const std::string base = m_path + ".corrupt-" + timeStamp();
+    for (int n = 1; n < 100; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        int rc = ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) { // a file system without no-replace renames
+            struct stat st {};
+            if (::lstat(target.c_str(), &st) == 0) continue;
+            rc = ::rename(m_path.c_str(), target.c_str());
+        }
+        if (rc == 0) {
+            m_setAside = target;
+            Log::error("couldn't read the settings (" + reason + "); moved them to " + target +
+                       " and started from the defaults");
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    m_writable = false;
+    Log::error("couldn't read the settings (" + reason + ") nor move them aside (" + errorText(err) +
+               "); changes will not be saved");
+    return false;
+}
+
+std::optional<nlohmann::json> DefaultsJsonFile::value(std::string_view key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return std::nullopt;
+    return *it;
+}
+
+void DefaultsJsonFile::set(std::string_view key, nlohmann::json value) {
+    m_values[std::string(key)] = std::move(value);
+    if (m_writable) save();
+}
+
+std::vector<std::string> DefaultsJsonFile::keys() const {
+    std::vector<std::string> out;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        out.push_back(it.key());
+    return out;
+}
+
+bool DefaultsJsonFile::save() {
+    const std::string dir = parentOf(m_path);
+    if (!makeFolders(dir)) {
+        Log::error("couldn't save the settings: couldn't create " + dir + ": " + errorText(errno));
+        return false;
+    }
+    std::string tmp = m_path + ".XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0) {
+        Log::error("couldn't save the settings: " + errorText(errno));
+        return false;
+    }
+    const std::string text = m_values.dump(2) + "\n";
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        Log::error("couldn't save the settings: " + errorText(err));
+    }
+    return ok;
+}
+
+} // namespace vanto

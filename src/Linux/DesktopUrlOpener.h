@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Ports/UrlOpener.h"
+
+namespace vanto {
+
+// Opens links through the desktop (xdg-open or the portal, never a shell). Whether an application
+// claims a scheme is read from the desktop's own associations: the mimeapps.list files and the
+// mimeinfo.cache of the application folders, as the XDG specifications place them.
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    bool available() const override { return true; }
+    bool hasApplicationFor(const std::string& url) override;
+    bool open(const std::string& url) override;
+
+    // The files consulted, most important first (for tests and diagnostics).
+    static std::vector<std::string> associationFiles();
+    // Whether one of those files names a handler for the scheme (lower case).
+    static bool schemeHasHandler(const std::string& scheme, const std::vector<std::string>& files);
+};
+
+} // namespace vanto

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <xcb/xcb.h>
+
+#include "Ports/Screens.h"
+
+class QScreen;
+
+namespace vanto {
+
+// Displays from QScreen; wake from logind's PrepareForSleep on the system bus; workspace switches
+// from the root window's _NET_CURRENT_DESKTOP on X11. Displays carry no notch here.
+class ScreensQt final : public QObject, public Screens, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    ScreensQt();
+    ~ScreensQt() override;
+
+    bool available() const override;
+    bool canSeeWake() const override { return m_seesWake; }
+    std::vector<ScreenDesc> screens() const override;
+    std::optional<std::size_t> mainIndex() const override;
+
+    // A display's number: a stable hash of its connector name, 0 for a nameless display.
+    static std::uint32_t displayNumber(const QString& name);
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private slots:
+    void prepareForSleep(bool starting);
+
+private:
+    void watch(QScreen* s);
+    void changed();
+    void watchWorkspace();
+
+    bool m_seesWake = false;
+    bool m_changePending = false;
+    xcb_atom_t m_currentDesktop = XCB_NONE;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+} // namespace vanto

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Core/Published.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/BatteryState.h"
+#include "Model/Services/BrightnessMonitor.h"
+#include "Model/Services/CalendarEvent.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/MediaController.h"
+#include "Model/Services/MirrorModel.h"
+#include "Model/Services/OutputDevice.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
+#include "Model/Services/TaskItem.h"
+#include "Model/Services/TimerModel.h"
+#include "Model/Services/Track.h"
+#include "Model/Services/VolumeMonitor.h"
+#include "Model/Shell/Moment.h"
+#include "Model/Shell/Prefs.h"
+#include "Ports/CredentialStore.h"
+#include "Ports/Http.h"
+#include "Ports/MainQueue.h"
+
+namespace vanto {
+
+// The hub: owns the services, turns their events into the one moment shown at the closed notch,
+// and merges their state into the one live activity beside it. Main thread only.
+class AppModel {
+public:
+    // The platform facilities the services are made with, one member per port; the composition
+    // root fills it, tests hand in fakes.
+    struct Ports {
+        // Now playing.
+        struct Media {
+            ProcessLauncher* processes = nullptr;
+            Applications* applications = nullptr;
+            ImageCodec* images = nullptr;
+            PlayerScripting* players = nullptr;
+            SleepEvents* sleep = nullptr;
+            std::optional<MediaController::AdapterPaths> adapter;
+        };
+        std::optional<Media> media;
+        // Battery, volume and output devices, brightness (with the keys it watches).
+        PowerSources* power = nullptr;
+        AudioDevices* audio = nullptr;
+        Backlight* backlight = nullptr;
+        vanto::KeyTap* keys = nullptr;
+        // The camera mirror.
+        Camera* camera = nullptr;
+        // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
+        Pasteboard* pasteboard = nullptr;
+        SystemBeep* beep = nullptr;
+        PngConverter* pngConverter = nullptr;
+        // The timer's finishing sound; silent when left out.
+        SystemSound* sound = nullptr;
+        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        PowerAssertions* powerAssertions = nullptr;
+        CommandRunner* commands = nullptr;
+        ConsentAlert* consentAlert = nullptr;
+        PowerSources* powerSources = nullptr;
+        // AI usage: the AI tool's sign-ins and web requests.
+        CredentialStore* credentials = nullptr;
+        Http* http = nullptr;
+        // Calendar and reminders: each service keeps its own connection to the event store.
+        EventStore* calendarStore = nullptr;
+        EventStore* remindersStore = nullptr;
+    };
+
+    AppModel(MainQueue& queue, Prefs& prefs);
+    AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // The application's instance, installed by the composition root. Tests build their own.
+    static AppModel& shared();
+    static bool hasShared();
+    static void setShared(AppModel* model);
+
+    // ---- Services, in creation order (each lands with its own member here). ----
+    // A service whose ports were not handed in (tests of other parts) is not created.
+    std::unique_ptr<MediaController> media;
+    std::unique_ptr<BatteryMonitor> battery;
+    std::unique_ptr<VolumeMonitor> volume;
+    std::unique_ptr<BrightnessMonitor> brightness;
+    std::unique_ptr<CalendarService> calendar;
+    ShelfModel shelf;
+    std::unique_ptr<TimerModel> timer;
+    std::unique_ptr<MirrorModel> mirror;
+    std::unique_ptr<RemindersService> reminders;
+    std::unique_ptr<KeepAwake> awake;
+    std::unique_ptr<AIUsageService> ai;
+
+    // ---- Published state. ----
+    Published<std::optional<Moment>> moment{};
+    Published<Live> live{Live::none};
+    // Written by the notch manager after each reconciliation: some display shows a notch panel.
+    Published<bool> hasAnyNotchVisible{false};
+    // The pending expiry of the current moment.
+    WorkItem momentWork;
+
+    // ---- What the notch manager tells the model. Unset means not paused, pointer elsewhere. ----
+    std::function<bool()> isPaused;
+    std::function<bool()> isPointerOverNotch;
+    // Closes every notch panel, so keep-awake's consent alert and the administrator prompt come first.
+    std::function<void()> closeAllPanels;
+
+    // ---- The media-key tap, set by the composition root where the tap exists. ----
+    struct KeyTap {
+        std::function<bool()> isActive;  // the tap is installed
+        std::function<bool()> isTrusted; // the process may take the keys
+        std::function<void()> enable;
+        std::function<void()> disable;
+    };
+    KeyTap keyTap;
+
+    // Installs the service callbacks, starts the services and makes the settings subscriptions.
+    // Runs once; the snapshot renderer never calls it.
+    void start();
+    bool isStarted() const { return m_started; }
+
+    // Shows the moment for its display time, replacing any current one. Dropped while the notch is
+    // paused or no display shows a notch. When the time is up while the pointer is over the notch,
+    // a banner starts over with a full display time; a volume or brightness level always ends.
+    void show(const Moment& m);
+    // Ends the current moment now, so its expiry cannot clear a later one.
+    void dismissMoment();
+    // Recomputes the live activity from the services and the settings; publishes only a change.
+    void updateLive();
+    // Switches the media-key tap on for the mode `replace` (with the process trusted), off otherwise.
+    void applyHUDMode();
+
+    // ---- Service events turned into moments, each under its setting. ----
+    void handlePlugChange(const BatteryState& state);
+    void handleLowBattery(const BatteryState& state);
+    void handleVolumeChange(double level, bool muted);
+    void handleOutputChange(const OutputDevice& device);
+    void handleBrightnessChange(double level);
+    void handleMeetingSoon(const CalendarEvent& event);
+    void handleTimerFinish();
+    void handleTaskDue(const TaskItem& task);
+    void handleTrackChange(const Track& track);
+    // Keep-awake turned off: its last error, or the plain message when it ended normally.
+    void handleAwakeEnded(const std::optional<std::string>& lastError);
+
+    // What the live activity is computed from.
+    struct LiveInputs {
+        bool timerActive = false;
+        bool mediaPlaying = false;
+        bool trackKnown = false;
+        bool awakeOn = false;
+        BatteryState battery;
+    };
+    // The first rule that holds: timer, media, keep-awake, charging, none.
+    static Live liveActivity(const LiveInputs& in, const Prefs& prefs);
+
+private:
+    void installCallbacks();
+    void startServices();
+    void subscribeLiveInputs();
+    void subscribeSettings();
+    LiveInputs liveInputs() const;
+    // Runs fn on the next turn of the main queue while the model still exists.
+    void nextTurn(std::function<void()> fn);
+    void expire(const Moment& m);
+
+    bool homeRowHasTasks() const;
+
+    MainQueue& m_queue;
+    Prefs& m_prefs;
+    std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
+    // The last isOn value keep-awake published, so repeated equal values raise nothing.
+    bool m_awakeWasOn = false;
+    bool m_rowHadTasks = false;
+    bool m_started = false;
+    SubscriptionBag m_cancellables;
+    // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
+
+} // namespace vanto

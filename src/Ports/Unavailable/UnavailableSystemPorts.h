@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Ports/CommandRunner.h"
+#include "Ports/ConsentAlert.h"
+#include "Ports/PowerAssertions.h"
+
+namespace vanto {
+
+// Where a machine has no such facility: nothing is held, run or asked, and each says so.
+class UnavailablePowerAssertions final : public PowerAssertions {
+public:
+    bool available() const override { return false; }
+    std::uint32_t create(Type, const std::string&) override { return 0; }
+    void release(std::uint32_t) override {}
+};
+
+class UnavailableCommandRunner final : public CommandRunner {
+public:
+    bool available() const override { return false; }
+    std::optional<int> run(const std::string&, const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+};
+
+class UnavailableConsentAlert final : public ConsentAlert {
+public:
+    bool available() const override { return false; }
+    bool ask(const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+};
+
+} // namespace vanto

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Model/Shell/PrefsEnums.h"
+
+class QWidget;
+
+namespace vanto {
+
+class AppModel;
+class CameraFrames;
+class NotchContext;
+class NotchModel;
+class Prefs;
+
+// What the home row's cards are built with: the hub that owns every service, and what the views need
+// of the desktop that no service carries.
+struct CardServices {
+    AppModel& app;
+    Prefs& prefs;
+    CameraFrames* camera = nullptr; // the camera's pictures; none where there is no camera
+};
+
+// Builds one card of the home row, with its own service.
+QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* context, NotchModel& model);
+
+} // namespace vanto

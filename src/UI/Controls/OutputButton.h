@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAction>
+#include <functional>
+
+#include "Core/Published.h"
+#include "Model/Services/VolumeMonitor.h"
+
+class QMenu;
+
+namespace vanto {
+
+// A menu item that runs a closure when chosen.
+class MenuAction : public QAction {
+public:
+    MenuAction(const QString& title, std::function<void()> run, QObject* parent = nullptr);
+    std::function<void()> run;
+};
+
+// The menu that chooses where sound plays. Like every menu of the application it holds an open
+// notch open while it is up (the application's menu tracker counts it).
+namespace OutputMenu {
+// Lists the outputs afresh and pops the menu up at the pointer; it deletes itself when closed.
+void show(VolumeMonitor& volume);
+// The menu itself: the title, then one checkable item per output (the current one checked).
+QMenu* build(VolumeMonitor& volume, QWidget* parent = nullptr);
+} // namespace OutputMenu
+
+// Shows the current output's symbol (and, with showName, its name and an up-down chevron) and
+// opens the output menu.
+class OutputButton : public QAbstractButton {
+public:
+    OutputButton(VolumeMonitor& volume, bool showName, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    bool hovered() const { return m_hover; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void outputChanged();
+
+    VolumeMonitor& m_volume;
+    bool m_showName;
+    bool m_hover = false;
+    Subscription m_output;
+};
+
+} // namespace vanto
