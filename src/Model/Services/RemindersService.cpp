@@ -221,6 +221,13 @@ void RemindersService::complete(const TaskItem& row) {
     save(edit);
 }
 
+void RemindersService::completeAfter(const TaskItem& task, Seconds delay) {
+    std::weak_ptr<int> life = m_lifetime;
+    m_queue.after(delay, [this, life, task] {
+        if (life.lock()) complete(task);
+    });
+}
+
 void RemindersService::snooze(const TaskItem& row, int minutes) {
     const TaskItem task = row;
     if (!m_store.reminder(task.id)) return;

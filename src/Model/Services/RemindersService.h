@@ -65,6 +65,9 @@ public:
     void add(const std::string& text, std::optional<TimePoint> pickedDue = std::nullopt,
              bool pickedHasTime = false);
     void complete(const TaskItem& task);
+    // complete() after the delay, as the task was when asked, also when whoever asked is gone by
+    // then; nothing once the service is gone.
+    void completeAfter(const TaskItem& task, Seconds delay);
     void snooze(const TaskItem& task, int minutes);
     void deleteTask(const TaskItem& task);
 

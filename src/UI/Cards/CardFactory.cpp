@@ -3,6 +3,7 @@
 #include "Model/Shell/AppModel.h"
 #include "UI/Cards/AwakeWidget.h"
 #include "UI/Cards/MirrorWidget.h"
+#include "UI/Cards/TasksWidget.h"
 #include "UI/Controls/Card.h"
 
 namespace vanto {

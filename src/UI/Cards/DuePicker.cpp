@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -140,7 +140,14 @@ DuePicker::DuePicker(std::optional<TimePoint> due, bool hasTime, TimePoint now, 
     v->addLayout(presets);
 
     m_calendar = new QCalendarWidget;
+    m_calendar->setFont(Fonts::text(10));
     m_calendar->setMinimumDate(dateOf(now));
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // Weekends read like every other day.
+    QTextCharFormat plain;
+    plain.setForeground(Qt::white);
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, plain);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, plain);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSelectedDate(dateOf(now));
@@ -203,10 +210,8 @@ void DuePicker::setTime(QTime time) {
 
 void DuePicker::timeSwitched() {
     const bool on = withTime();
+    // Switched off, the time is drawn in the faint disabled colours.
     m_time->setEnabled(on);
-    auto* fx = new QGraphicsOpacityEffect(m_time);
-    fx->setOpacity(on ? 1.0 : 0.4);
-    m_time->setGraphicsEffect(fx);
 }
 
 void DuePicker::preset(int index) {
