@@ -24,13 +24,15 @@ ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Por
                              std::function<void()> closeAllPanels) {
     ShelfModel::Desktop desktop = ports.shelfDesktop;
     desktop.closeAllPanels = std::move(closeAllPanels);
-    return {queue,
-            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
-            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
-            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
-            [&prefs] { return prefs.shelfExpiryDays(); },
-            ShelfStorage::defaultURL(),
-            std::move(desktop)};
+    ShelfModel::Ports shelf{queue,
+                            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+                            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+                            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+                            [&prefs] { return prefs.shelfExpiryDays(); },
+                            ShelfStorage::defaultURL(),
+                            std::move(desktop)};
+    if (ports.shelfFile) shelf.fileURL = *ports.shelfFile;
+    return shelf;
 }
 } // namespace
 
