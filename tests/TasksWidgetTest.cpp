@@ -138,6 +138,9 @@ TEST(TasksWidgetTexts, DueTextsAndOverdue) {
         << "the chip knows no yesterday";
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(TasksWidget::dueLabel(local(2026, 3, 5, 0, 0), false, now), QStringLiteral("Thu 5 Mar"));
+    // The C locale's short time carries seconds; the due text does not.
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(TasksWidget::dueLabel(local(2026, 3, 2, 9, 0), true, now), QStringLiteral("Today, 09:00"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

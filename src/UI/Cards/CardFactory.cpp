@@ -19,6 +19,7 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
     case HomeWidget::calendar:
         return new Card;
     case HomeWidget::tasks:
+        if (services.app.reminders) return new TasksWidget(*services.app.reminders, services.prefs, context);
         return new Card;
     case HomeWidget::ai:
         return new Card;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextCharFormat>
 #include <QTimeEdit>
@@ -86,6 +87,12 @@ QPalette darkPalette(QPalette pal) {
 }
 } // namespace
 
+QString DuePicker::timeFormat() {
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    f.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return f;
+}
+
 DuePicker::TimePoint DuePicker::nextHour(TimePoint now) {
     const TimePoint later = now + std::chrono::hours(1);
     Fields f = LocalCalendar::fields(later);
@@ -157,7 +164,7 @@ DuePicker::DuePicker(std::optional<TimePoint> due, bool hasTime, TimePoint now, 
     m_switch = new QCheckBox(QStringLiteral("Time"));
     m_switch->setChecked(true);
     m_time = new QTimeEdit(timeOf(nextHour(now)));
-    m_time->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_time->setDisplayFormat(timeFormat());
     timeRow->addWidget(m_switch);
     timeRow->addStretch(1);
     timeRow->addWidget(m_time);

@@ -72,7 +72,7 @@ QString dueString(TasksWidget::TimePoint due, bool hasTime, TasksWidget::TimePoi
     else
         day = weekdayForm(QDate(f.year, f.month, f.day));
     if (!hasTime) return day;
-    return day + QStringLiteral(", ") + QLocale().toString(QTime(f.hour, f.minute), QLocale::ShortFormat);
+    return day + QStringLiteral(", ") + QLocale().toString(QTime(f.hour, f.minute), DuePicker::timeFormat());
 }
 
 // The picked date on a yellow capsule.
@@ -316,11 +316,22 @@ void TasksWidget::rebuildRows() {
     m_empty->setVisible(tasks.empty());
     m_emptyTitle->setText(m_prefs.taskScope() == TaskScope::all ? QStringLiteral("All done")
                                                                 : QStringLiteral("Nothing due today"));
+    ++m_generation;
+    addRows(0);
+    refreshAccess();
+}
+
+void TasksWidget::addRows(std::size_t from) {
+    // The rows in sight come at once; a long list gets the rest in batches on the next turns, so the
+    // card shows without waiting for rows nobody sees yet.
+    const auto& tasks = m_reminders.tasks();
+    const std::size_t batch = from == 0 ? 40 : 60;
+    const std::size_t to = std::min(tasks.size(), from + batch);
     auto* list = static_cast<QVBoxLayout*>(m_listContent->layout());
     const bool still = Snapshot::isSet(this);
     m_rows.reserve(tasks.size());
-    int at = 1; // after the empty lines, before the closing stretch
-    for (const TaskItem& t : tasks) {
+    for (std::size_t i = from; i < to; ++i) {
+        const TaskItem& t = tasks[i];
         auto* row = new TaskRow(
             t, [this] { return now(); }, m_listContent);
         row->setTicked(isTicked(t.id));
@@ -329,10 +340,16 @@ void TasksWidget::rebuildRows() {
             RemindersService* service = &m_reminders;
             row->onMenu = [service](const TaskItem& task, QPoint at) { TaskMenu::show(*service, task, at); };
         }
-        list->insertWidget(at++, row);
+        // After the empty lines, before the closing stretch.
+        list->insertWidget(list->count() - 1, row);
         m_rows.push_back(row);
     }
-    refreshAccess();
+    if (to >= tasks.size()) return;
+    QPointer<TasksWidget> self(this);
+    const std::uint64_t generation = m_generation;
+    QTimer::singleShot(0, this, [self, generation, to] {
+        if (self && self->m_generation == generation) self->addRows(to);
+    });
 }
 
 std::vector<TaskRow*> TasksWidget::rows() const {

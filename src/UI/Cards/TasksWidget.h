@@ -76,6 +76,7 @@ private:
     QWidget* buildAddField();
     void refreshAccess();
     void rebuildRows();
+    void addRows(std::size_t from);
     void refreshChip();
     void setTyping(bool on);
     void applySnapshotLook();
@@ -105,6 +106,7 @@ private:
     QAbstractButton* m_calendar = nullptr;
     std::vector<TaskRow*> m_rows;
     bool m_snapshotLook = false;
+    std::uint64_t m_generation = 0;
     SubscriptionBag m_subscriptions;
 };
 
