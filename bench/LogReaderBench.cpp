@@ -8,6 +8,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -260,7 +261,7 @@ void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
 BENCHMARK(BM_ColdReadAgainstRgAndJq)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The pass the store runs every minute while the card is shown: 1,000 logs, none of them grown.
-void BM_RereadNoGrowth1000Files(benchmark::State& state) {
+const std::string& rereadHome() {
     static const std::string home = [] {
         const std::string h = tempDir("vanto-bench-reread");
         Generator gen(7);
@@ -273,6 +274,11 @@ void BM_RereadNoGrowth1000Files(benchmark::State& state) {
         }
         return h;
     }();
+    return home;
+}
+
+void BM_RereadNoGrowth1000Files(benchmark::State& state) {
+    const std::string& home = rereadHome();
     ::setenv("CODEX_HOME", home.c_str(), 1);
     SystemClock clock;
     vanto::LogReader reader(clock);
@@ -283,5 +289,24 @@ void BM_RereadNoGrowth1000Files(benchmark::State& state) {
     state.counters["bytes_read"] = double(reader.lastPass().bytesRead);
 }
 BENCHMARK(BM_RereadNoGrowth1000Files)->Unit(benchmark::kMillisecond);
+
+// The floor for a reread: a walk over the same folders that only looks at each entry's size and time.
+void BM_StatWalk1000Files(benchmark::State& state) {
+    const std::string root = rereadHome() + "/sessions";
+    for (auto _ : state) {
+        std::size_t seen = 0;
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                ++seen;
+                bytes += std::uintmax_t(st.st_size) + std::uintmax_t(st.st_mtim.tv_sec & 1);
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+        if (seen != 1000) state.SkipWithError("the walk missed files");
+    }
+}
+BENCHMARK(BM_StatWalk1000Files)->Unit(benchmark::kMillisecond);
 
 } // namespace

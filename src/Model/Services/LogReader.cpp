@@ -181,7 +181,7 @@ namespace {
 
 // Walks a folder with descriptors relative to their parent, so each entry costs one short lookup.
 // Hidden entries are skipped (a hidden folder with everything below it), symbolic links to folders
-// are not followed. Calls found(parent descriptor, name, path) for every chosen log.
+// are not followed. Calls found(parent descriptor, name, path, size) for every chosen log.
 template <class Found>
 void walk(int dirfd, std::string& path, std::chrono::system_clock::time_point since, const Found& found) {
     DIR* dir = ::fdopendir(dirfd);
@@ -213,7 +213,7 @@ void walk(int dirfd, std::string& path, std::chrono::system_clock::time_point si
             const std::size_t n = std::strlen(name);
             // Exactly ".jsonl" in lower case, after a name of at least one character.
             if (n > 6 && std::memcmp(name + n - 6, ".jsonl", 6) == 0 && modified(st) >= since)
-                found(::dirfd(dir), name, path);
+                found(::dirfd(dir), name, path, std::uint64_t(st.st_size));
         }
     }
     path.resize(base);
@@ -234,7 +234,8 @@ void walkRoot(const fs::path& folder, std::chrono::system_clock::time_point sinc
 
 std::vector<fs::path> LogReader::jsonl(const fs::path& folder, std::chrono::system_clock::time_point since) {
     std::vector<fs::path> out;
-    walkRoot(folder, since, [&](int, const char*, const std::string& path) { out.emplace_back(path); });
+    walkRoot(folder, since,
+             [&](int, const char*, const std::string& path, std::uint64_t) { out.emplace_back(path); });
     return out;
 }
 
@@ -301,7 +302,11 @@ std::optional<CodexUsage> LogReader::read() {
             if (parsed->limits && (!m_codexLimits || parsed->limits->date >= m_codexLimits->date))
                 m_codexLimits = std::move(parsed->limits);
         };
-        walkRoot(*root, cut, [&](int dirfd, const char* name, const std::string& path) {
+        walkRoot(*root, cut, [&](int dirfd, const char* name, const std::string& path, std::uint64_t size) {
+            // The walk already measured the file: one that has not moved since the last pass holds
+            // nothing new, and opening it would cost more than the whole walk.
+            auto known = m_files.find(path);
+            if (known != m_files.end() && known->second.offset == size) return;
             readNewLocked(path, ::openat(dirfd, name, O_RDONLY | O_CLOEXEC), codexMarker, handler);
         });
     }
