@@ -43,8 +43,8 @@ struct BatteryCard : ::testing::Test {
     CardRig rig;
     BatteryMonitor& battery = *rig.app->battery;
     BatteryWidget* card = static_cast<BatteryWidget*>(rig.card(HomeWidget::battery));
-    std::unique_ptr<CardFrame> frame;
-    void show(bool still = false) { frame = std::make_unique<CardFrame>(card, 160, still); }
+    std::unique_ptr<CardStage> frame;
+    void show(bool still = false) { frame = std::make_unique<CardStage>(card, 160, still); }
     std::vector<float> writes() const {
         std::vector<float> out;
         for (auto& w : rig.audio.volumeWrites)

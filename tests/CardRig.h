@@ -94,10 +94,10 @@ struct CardRig {
 };
 
 // A card in its home-row frame (width by 150) on the panel's black, shown offscreen.
-struct CardFrame {
+struct CardStage {
     QWidget stage;
     QWidget* card;
-    CardFrame(QWidget* c, int width, bool still = true) : card(c) {
+    CardStage(QWidget* c, int width, bool still = true) : card(c) {
         stage.setAttribute(Qt::WA_DontShowOnScreen);
         stage.setAutoFillBackground(true);
         QPalette pal = stage.palette();

@@ -131,7 +131,7 @@ TEST_P(CardsRender, DrawsTheState) {
     CardRig rig;
     shot.setup(rig);
     const double width = widthOf(rig, shot.widget, shot.size);
-    CardFrame frame(rig.card(shot.widget), int(width));
+    CardStage frame(rig.card(shot.widget), int(width));
     const QImage img = frame.save(shot.name);
     EXPECT_EQ(img.width(), int(width + 20) * 2);
     EXPECT_TRUE(showsSomething(img)) << shot.name;

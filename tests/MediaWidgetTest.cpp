@@ -55,7 +55,7 @@ struct MediaCard : ::testing::Test {
     CardRig rig;
     MediaController& media = *rig.app->media;
     MediaWidget* card = static_cast<MediaWidget*>(rig.card(HomeWidget::media));
-    std::unique_ptr<CardFrame> frame;
+    std::unique_ptr<CardStage> frame;
 
     void play(double duration, bool playing = true) {
         media.track = Track{"Song", "", "Album", duration, "spotify"};
@@ -65,7 +65,7 @@ struct MediaCard : ::testing::Test {
         media.rate = 1;
         media.isPlaying = playing;
     }
-    void show() { frame = std::make_unique<CardFrame>(card, 290, false); }
+    void show() { frame = std::make_unique<CardStage>(card, 290, false); }
     void mouse(QEvent::Type type, double x, double y = 5) {
         Scrubber* s = card->scrubber();
         QMouseEvent e(type, QPointF(x, y), s->mapToGlobal(QPointF(x, y)), Qt::LeftButton,

@@ -14,7 +14,7 @@ struct TimerCard : ::testing::Test {
     CardRig rig;
     TimerModel& timer = *rig.app->timer;
     TimerWidget* card = static_cast<TimerWidget*>(rig.card(HomeWidget::timer));
-    CardFrame frame{card, 176};
+    CardStage frame{card, 176};
     void advance(double s) { rig.env.queue.advance(Seconds(s)); }
 };
 } // namespace
