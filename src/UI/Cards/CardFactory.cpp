@@ -1,8 +1,10 @@
 #include "UI/Cards/CardFactory.h"
 
 #include "Model/Shell/AppModel.h"
+#include "UI/Cards/AwakeWidget.h"
 #include "UI/Cards/BatteryWidget.h"
 #include "UI/Cards/MediaWidget.h"
+#include "UI/Cards/MirrorWidget.h"
 #include "UI/Cards/TimerWidget.h"
 #include "UI/Controls/Card.h"
 
@@ -10,8 +12,8 @@ namespace vanto {
 
 QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* context, NotchModel& model) {
     AppModel& app = services.app;
-    // A hub built without a service (tests of other parts) leaves its card an empty tile.
-    // Each entry holds its place as an empty tile until its card exists.
+    // Each entry holds its place as an empty tile until its card exists, and so does a card whose
+    // service a hub built for other tests lacks.
     switch (widget) {
     case HomeWidget::media:
         if (!app.media || !app.volume) return new Card;
@@ -29,8 +31,10 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
         if (!app.timer) return new Card;
         return new TimerWidget(*app.timer, model);
     case HomeWidget::awake:
+        if (services.app.awake) return new AwakeWidget(*services.app.awake, services.prefs, context);
         return new Card;
     case HomeWidget::mirror:
+        if (services.app.mirror) return new MirrorWidget(*services.app.mirror, services.prefs, services.camera);
         return new Card;
     }
     return new Card;
