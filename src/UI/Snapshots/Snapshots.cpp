@@ -38,21 +38,20 @@ void printLine(const std::string& line) {
 std::optional<QByteArray> renderPng(NotchModel& model, int height, NotchContext& context) {
     Stage stage(model, height, context);
     stage.settle();
-    QImage image(Stage::kWidth * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+    // The wallpaper covers every pixel, so the picture is opaque and needs no alpha channel.
+    QImage image(Stage::kWidth * 2, height * 2, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     image.setDevicePixelRatio(2);
+    image.setDotsPerMeterX(5669); // 144 dpi: two pixels to the point
+    image.setDotsPerMeterY(5669);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         stage.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    opaque.setDotsPerMeterX(5669); // 144 dpi: two pixels to the point
-    opaque.setDotsPerMeterY(5669);
     QByteArray png;
     QBuffer buffer(&png);
-    if (opaque.isNull() || !buffer.open(QIODevice::WriteOnly) || !opaque.save(&buffer, "PNG"))
-        return std::nullopt;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
     return png;
 }
 
