@@ -26,7 +26,8 @@ std::vector<std::string> freshEnvironment(const std::string& root) {
             continue;
         env.push_back(entry);
     }
-    for (const char* dir : {"home", "tmp", "run"}) fs::create_directories(root + "/" + dir);
+    for (const char* dir : {"home", "tmp", "run"})
+        fs::create_directories(root + "/" + dir);
     fs::permissions(root + "/run", fs::perms::owner_all);
     env.push_back("HOME=" + root + "/home");
     env.push_back("XDG_CONFIG_HOME=" + root + "/home/.config");
@@ -48,7 +49,8 @@ void BM_SnapshotsRun(benchmark::State& state) {
         const std::string root = ::mkdtemp(tmpl);
         const auto envStrings = freshEnvironment(root);
         std::vector<char*> envp;
-        for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
+        for (const auto& e : envStrings)
+            envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         const std::string out = root + "/out";
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--snapshots"),
@@ -70,7 +72,8 @@ void BM_SnapshotsRun(benchmark::State& state) {
 
         state.PauseTiming();
         posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the run did not end with status 0");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the run did not end with status 0");
         peakKiB = std::max(peakKiB, usage.ru_maxrss);
         fs::remove_all(root);
         state.ResumeTiming();
