@@ -23,6 +23,9 @@
 #include "Linux/CredentialFile.h"
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
+#include "Linux/DragOutQt.h"
+#include "Linux/FileIconsQt.h"
+#include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
 #include "Linux/HttpCurl.h"
 #include "Linux/ImageCodecQt.h"
@@ -37,6 +40,7 @@
 #include "Linux/SleepEventsLogind.h"
 #include "Linux/SystemBeepQt.h"
 #include "Linux/SystemSoundPaplay.h"
+#include "Linux/ThumbnailerQt.h"
 #include "Linux/VdirEventStore.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/MediaKeyTap.h"
@@ -45,6 +49,7 @@
 #include "Model/Shell/Prefs.h"
 #include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
+#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
@@ -73,6 +78,13 @@ struct Application {
     vanto::PasteboardQt pasteboard;
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
+    // What the shelf asks of the desktop; there is no sending to nearby devices nor a share sheet.
+    vanto::ThumbnailerQt thumbnailer;
+    vanto::FileIconsQt fileIcons;
+    vanto::FileManagerDBus fileManager;
+    vanto::DragOutQt dragOut;
+    vanto::SharingUnavailable airDrop;
+    vanto::SharingUnavailable share;
     // Keep-awake, lid-closed mode and the timer's sound.
     std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
@@ -126,6 +138,8 @@ struct Application {
         ports.pasteboard = &pasteboard;
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();
@@ -143,7 +157,6 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
-        links = std::make_unique<vanto::DesktopUrlOpener>();
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
                                                                    *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
