@@ -138,6 +138,9 @@ TEST(CommandsDesktop, RunsInADesktopOfItsOwnWithATray) {
 
 TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    // Welcomed already, so no welcome window comes up over what this test drives.
+    vanto::test::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/vanto/defaults.json",
+                           R"({"onboarded": true})");
     QProcess app;
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(kProgram, {});

@@ -11,6 +11,7 @@
 #include "App/CameraFramesQt.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "App/SettingsWindows.h"
 #include "Core/CommandLine.h"
 #include "Core/Version.h"
 #include "Linux/ApplicationsDesktop.h"
@@ -99,6 +100,8 @@ struct Application {
     std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
+    // Destroyed first: the windows' pages observe the model and the settings.
+    std::unique_ptr<vanto::SettingsWindows> windows;
 
     ~Application() {
         vanto::MediaKeyTap::setShared(nullptr);
@@ -166,6 +169,15 @@ struct Application {
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
         };
+    }
+
+    void createWindows(vanto::AppUpdater& updater, vanto::AppDelegate::Hooks& hooks) {
+        vanto::NotchManager& panels = notch->manager();
+        windows = std::make_unique<vanto::SettingsWindows>(
+            *prefs, *model, updater, links.get(),
+            vanto::SettingsWindows::Panels{[&panels] { panels.closeAll(); },
+                                           [&panels] { panels.toggle(vanto::NotchTab::home); }});
+        windows->install(hooks, vanto::NotchContext::shared());
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.
@@ -246,15 +258,16 @@ int main(int argc, char** argv) {
 
     vanto::QtMainQueue queue;
     vanto::SingleInstanceLocalSocket instance;
+    vanto::AppUpdater updater;
     Application application;
     vanto::AppDelegate delegate(queue, instance, args);
     // Only the copy that runs on loads the fonts and reads the settings.
     delegate.hooks.createModel = [&] {
         vanto::Fonts::install();
         application.createModel(queue);
+        application.createWindows(updater, delegate.hooks);
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
-    vanto::AppUpdater updater;
     delegate.hooks.startUpdater = [&] { updater.start(); };
     vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
     commands.install();
