@@ -245,7 +245,11 @@ const std::vector<SceneRun::Scene>& scenes() {
          }},
         {"18-shelf-previews", 300,
          [](SceneRun& r) {
-             // Time for the thumbnails asked for to arrive.
+             // Asking fills the thumbnail cache; the answers arrive later on the main queue.
+             for (const ShelfItem& item : r.app().shelf.items()) {
+                 (void)r.app().shelf.thumbnail(item, ShelfModel::tileThumbnail);
+                 (void)r.app().shelf.thumbnail(item, ShelfModel::peekThumbnail);
+             }
              runMainLoop(2500);
              openOn(r, NotchTab::shelf);
          }},
