@@ -168,6 +168,10 @@ struct Application {
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
         cardServices =
             std::make_unique<vanto::CardServices>(vanto::CardServices{*model, *prefs, cameraFrames.get()});
+        cardServices->image = [](const vanto::ImagePtr& p) {
+            const QImage* q = vanto::QtImage::of(p);
+            return q ? *q : QImage();
+        };
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
