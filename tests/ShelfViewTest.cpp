@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "Core/Format.h"
+#include "ShelfTestSupport.h"
 #include "ShelfViewFixture.h"
 #include "UI/Shelf/AirDropZone.h"
 #include "UI/Shelf/DropHint.h"
@@ -13,8 +15,6 @@
 #include "UI/Shelf/ShelfPeek.h"
 #include "UI/Shelf/ShelfStrip.h"
 #include "UI/Shelf/ShelfTile.h"
-#include "Core/Format.h"
-#include "ShelfTestSupport.h"
 #include <QFileInfo>
 #include <QPointer>
 
@@ -38,7 +38,8 @@ void click(QWidget* w, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 
 std::set<Uuid> ids(const std::vector<ShelfItem>& items, std::initializer_list<int> which) {
     std::set<Uuid> out;
-    for (int i : which) out.insert(items[std::size_t(i)].id);
+    for (int i : which)
+        out.insert(items[std::size_t(i)].id);
     return out;
 }
 
@@ -61,10 +62,10 @@ TEST(ShelfTile, ClicksWithAndWithoutCtrlOrShift) {
         std::initializer_list<int> after;
     };
     const Case cases[] = {
-        {{}, 0, Qt::NoModifier, {0}},           {{0}, 0, Qt::NoModifier, {}},
-        {{0, 1}, 1, Qt::NoModifier, {1}},       {{2}, 0, Qt::NoModifier, {0}},
-        {{0}, 1, Qt::ControlModifier, {0, 1}},  {{0, 1}, 0, Qt::ControlModifier, {1}},
-        {{}, 2, Qt::ShiftModifier, {2}},        {{1, 2}, 2, Qt::ShiftModifier, {1}},
+        {{}, 0, Qt::NoModifier, {0}},          {{0}, 0, Qt::NoModifier, {}},
+        {{0, 1}, 1, Qt::NoModifier, {1}},      {{2}, 0, Qt::NoModifier, {0}},
+        {{0}, 1, Qt::ControlModifier, {0, 1}}, {{0, 1}, 0, Qt::ControlModifier, {1}},
+        {{}, 2, Qt::ShiftModifier, {2}},       {{1, 2}, 2, Qt::ShiftModifier, {1}},
     };
     for (const auto& c : cases) {
         ShelfViewFixture f;
@@ -90,7 +91,8 @@ TEST(ShelfTile, ADoubleClickSelectsOnceAndCopiesATextOrOpensTheRest) {
     mouse(tile, QEvent::MouseButtonDblClick);
     mouse(tile, QEvent::MouseButtonRelease);
     EXPECT_EQ(f.shelf.selection(), std::set<Uuid>{text.id});
-    EXPECT_THAT(f.board.writes, ElementsAre(ElementsAre(PasteboardObject{PasteboardObject::Kind::text, "copied"})));
+    EXPECT_THAT(f.board.writes,
+                ElementsAre(ElementsAre(PasteboardObject{PasteboardObject::Kind::text, "copied"})));
     mouse(view.tiles()[1], QEvent::MouseButtonDblClick);
     EXPECT_THAT(f.opener.opened, ElementsAre("https://example.org/a"));
 }
@@ -99,7 +101,8 @@ TEST(ShelfTile, EachKindHasItsMenu) {
     ShelfViewFixture f;
     using V = std::vector<QString>;
     EXPECT_EQ(ShelfTile::menuTitles(f.text("t")), (V{"Copy", "AirDrop", "", "Take off the Shelf"}));
-    EXPECT_EQ(ShelfTile::menuTitles(f.link("https://x.org")), (V{"Open", "Copy", "AirDrop", "", "Take off the Shelf"}));
+    EXPECT_EQ(ShelfTile::menuTitles(f.link("https://x.org")),
+              (V{"Open", "Copy", "AirDrop", "", "Take off the Shelf"}));
     EXPECT_EQ(ShelfTile::menuTitles(f.folder("F")),
               (V{"Open", "Show in Files", "Copy", "AirDrop", "", "Take off the Shelf"}));
 }
@@ -130,10 +133,12 @@ TEST(ShelfTile, AMenuOutlivesThePageAndActsOnTheShelf) {
 TEST(ShelfPeek, DetailTellsTypeSizeAndPixelsOfFilesFound) {
     ShelfViewFixture f;
     const ShelfItem png = f.image("photo.png", 800, 600);
-    const QString size = QString::fromStdString(Format::bytes(QFileInfo(QString::fromStdString(png.file()->path)).size()));
+    const QString size =
+        QString::fromStdString(Format::bytes(QFileInfo(QString::fromStdString(png.file()->path)).size()));
     EXPECT_EQ(ShelfPeek::detail(png, f.shelf), "PNG image\n" + size + "\n800 \u00d7 600");
     EXPECT_EQ(ShelfPeek::detail(f.folder("Folder"), f.shelf), std::optional<QString>("folder"));
-    EXPECT_EQ(ShelfPeek::detail(f.file("notes.txt", "12345"), f.shelf), std::optional<QString>("plain text document\n5 bytes"));
+    EXPECT_EQ(ShelfPeek::detail(f.file("notes.txt", "12345"), f.shelf),
+              std::optional<QString>("plain text document\n5 bytes"));
     EXPECT_EQ(ShelfPeek::detail(f.fileItem(f.path("gone.png")), f.shelf), std::nullopt);
     EXPECT_EQ(ShelfPeek::detail(f.text("t"), f.shelf), std::nullopt);
     EXPECT_EQ(ShelfPeek::detail(f.link("https://x.org"), f.shelf), std::nullopt);
@@ -265,7 +270,8 @@ TEST(ShelfView, TheActionsActOnTheSelectionOrOnEverything) {
     EXPECT_TRUE(f.shelf.selection().empty());
     f.settle();
     actions[2]->click();
-    EXPECT_THAT(f.share.sent, ElementsAre(ElementsAre(PasteboardObject{PasteboardObject::Kind::url, "https://b.org"})));
+    EXPECT_THAT(f.share.sent,
+                ElementsAre(ElementsAre(PasteboardObject{PasteboardObject::Kind::url, "https://b.org"})));
     actions[3]->click();
     EXPECT_TRUE(f.shelf.items().empty());
     f.settle();
