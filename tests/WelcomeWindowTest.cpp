@@ -87,7 +87,9 @@ TEST(WelcomeCalendar, GrantedAccessShowsShowingAndNoButton) {
     auto* ask = control<QPushButton>(*welcome.window(), "calendarAsk");
     EXPECT_TRUE(ask->isVisibleTo(welcome.window()));
     EXPECT_FALSE(ask->isEnabled());
-    EXPECT_FALSE(welcome.window()->findChild<QWidget*>(QStringLiteral("calendarShowing"))->isVisibleTo(welcome.window()));
+    EXPECT_FALSE(welcome.window()
+                     ->findChild<QWidget*>(QStringLiteral("calendarShowing"))
+                     ->isVisibleTo(welcome.window()));
 
     // With the service: the row follows its published access.
     FakeEventStore store;
