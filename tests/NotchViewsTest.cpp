@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "NotchRender.h"
@@ -20,6 +23,7 @@
 #include "UI/Controls/VScroll.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HomeView.h"
+#include "UI/Notch/NotchRootView.h"
 #include "UI/Notch/OpenView.h"
 
 using namespace vanto;
@@ -254,6 +258,42 @@ TEST_F(HomeFixture, WidgetMenuSizesHidesAndOpensSettings) {
     WidgetMenu other(HomeWidget::media, *s.env.prefs, &s.ctx);
     other.actions()[6]->trigger();
     EXPECT_EQ(pages.back(), std::string("home"));
+}
+
+TEST_F(HomeFixture, APanelMenuClosesWhenItsPanelGoesWhileItIsUp) {
+    struct Opener {
+        const char* name;
+        std::function<void(HomeFixture&)> open;
+    };
+    const Opener openers[] = {
+        {"gear", [](HomeFixture& f) { f.s.root->findChild<SettingsMenu*>()->click(); }},
+        {"card menu",
+         [](HomeFixture& f) {
+             QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(40, 40));
+             QCoreApplication::sendEvent(f.home()->grips()[0], &e);
+         }},
+    };
+    struct Going {
+        const char* name;
+        std::function<void(HomeFixture&)> go;
+    };
+    const Going goings[] = {
+        {"closed", [](HomeFixture& f) { f.s.model->close(); f.s.settle(); }},
+        {"rebuilt", [](HomeFixture& f) { f.s.root = std::make_unique<NotchRootView>(*f.s.model, &f.s.ctx); }},
+    };
+    for (const auto& opener : openers)
+        for (const auto& going : goings) {
+            SCOPED_TRACE(std::string(opener.name) + ", panel " + going.name);
+            open({HomeWidget::media});
+            // As vanto://close or a desktop switch does, while the menu is up.
+            QTimer::singleShot(0, [&] { going.go(*this); });
+            opener.open(*this);
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "opened without waiting";
+            EXPECT_TRUE(spinUntil([] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return QApplication::activePopupWidget() == nullptr;
+            })) << "the menu stays up without its panel";
+        }
 }
 
 TEST_F(HomeFixture, DropsSwitchToTheShelf) {

@@ -26,6 +26,9 @@ inline QColor black(double alpha) {
 inline QString qstr(const std::string& s) {
     return QString::fromStdString(s);
 }
+// A tooltip that shows the text as it is: Qt takes a tooltip that looks like markup for rich text,
+// and outside text (a device's name, a title) must never render as markup.
+QString plainToolTip(const QString& text);
 
 // A capsule (a rounded rectangle whose radius is half the shorter side).
 QPainterPath capsule(const QRectF& r);
