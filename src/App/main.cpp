@@ -193,13 +193,11 @@ int runSnapshots(int argc, char** argv, const std::string& /*folder*/) {
 int main(int argc, char** argv) {
     // Qt takes its own options out of argv; the decisions below see the command line as given.
     const std::vector<std::string> args(argv, argv + argc);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--version") {
-            std::printf("Tessaryl %s\n", vanto::kVersion);
-            return 0;
-        }
-    }
     if (auto folder = vanto::CommandLine::snapshotFolder(args)) return runSnapshots(argc, argv, *folder);
+    if (auto text = vanto::CommandLine::infoText(args, vanto::kVersion)) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
 
     // The notch needs absolute placement and the global pointer, which only X11 (or XWayland) gives.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
