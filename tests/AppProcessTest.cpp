@@ -141,10 +141,11 @@ TEST(AppProcess, SnapshotModeExitsWithoutTouchingTheSettings) {
     env.remove(QStringLiteral("DISPLAY")); // renders offscreen unless told otherwise: no display needed
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    // The argument after the mode names the folder, even one that reads as another option.
-    p.setWorkingDirectory(QString::fromStdString(vanto::test::makeTempDir("snapcwd")));
+    // The argument after the flag names the folder whatever it is, an option's name included; the
+    // folder is one of its own.
+    p.setWorkingDirectory(QString::fromStdString(vanto::test::makeTempDir("cwd")));
     p.start(kProgram, {QStringLiteral("--snapshots"), QStringLiteral("--version")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(60000)); // the scenes take a few seconds
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(p.readAllStandardOutput().startsWith("Tessaryl ")) << "the version is no folder name";
     EXPECT_FALSE(std::filesystem::exists(f.config + "/vanto"));

@@ -9,6 +9,7 @@ class MainQueue;
 class NotchManager;
 class Prefs;
 class Haptics;
+struct NotchEnvironment;
 
 // The notch surface on this desktop: the display, pointer and haptics backends, the haptics
 // service and the notch manager with its panels, tied to the hub. Made once by the application.
@@ -23,6 +24,9 @@ public:
 
     NotchManager& manager();
     Haptics& haptics();
+    // What the notch models of this surface read of the hub; also serves notch models built
+    // without a panel (the snapshot renderer's).
+    NotchEnvironment& environment();
 
 private:
     struct Parts;

@@ -43,10 +43,12 @@
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
+#include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
+#include "UI/Snapshots/Snapshots.h"
 
 namespace {
 
@@ -91,11 +93,22 @@ struct Application {
         vanto::NotchContext::shared().card = nullptr;
     }
 
-    void createModel(vanto::MainQueue& queue) {
-        store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
+    // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
+    // reach: the settings are a copy in memory and the shelf has no file, so even a run that is cut
+    // off half-way leaves both as they were.
+    enum class Mode { application, snapshots };
+
+    void createModel(vanto::MainQueue& queue, Mode mode = Mode::application) {
+        const std::string settingsPath = vanto::DefaultsJsonFile::defaultPath();
+        if (mode == Mode::snapshots)
+            store = std::make_unique<vanto::DefaultsMemory>(
+                vanto::DefaultsJsonFile::read(settingsPath).value_or(nlohmann::json::object()));
+        else
+            store = std::make_unique<vanto::DefaultsJsonFile>(settingsPath);
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
+        if (mode == Mode::snapshots) ports.shelfFile = std::string();
         calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
         remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
         ports.calendarStore = calendarStore.get();
@@ -180,11 +193,21 @@ struct Application {
     }
 };
 
-int runSnapshots(int argc, char** argv, const std::string& /*folder*/) {
+int runSnapshots(int argc, char** argv, const std::string& folder) {
     // Renders offscreen unless told otherwise, so it needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The renderer has no scenes in this build: nothing is drawn and nothing is written.
+    QApplication::setApplicationName(QStringLiteral("Tessaryl"));
+    vanto::Fonts::install();
+    vanto::QtMainQueue queue;
+    {
+        // No service is started and no panel opens: the renderer sets the services' state itself.
+        Application application;
+        application.createModel(queue, Application::Mode::snapshots);
+        vanto::Snapshots::run(folder, {queue, *application.model, *application.prefs,
+                                       application.notch->environment(), vanto::NotchContext::shared()});
+        queue.shutdown();
+    }
     return 0;
 }
 

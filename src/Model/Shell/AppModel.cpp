@@ -21,10 +21,12 @@ template <class Port, class Unavailable> Port& orUnavailable(Port* port) {
 }
 
 ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
-    return {queue, orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
-            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
-            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
-            [&prefs] { return prefs.shelfExpiryDays(); }};
+    ShelfModel::Ports shelf{queue, orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+                            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+                            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+                            [&prefs] { return prefs.shelfExpiryDays(); }};
+    if (ports.shelfFile) shelf.fileURL = *ports.shelfFile;
+    return shelf;
 }
 } // namespace
 

@@ -54,6 +54,9 @@ public:
         vanto::KeyTap* keys = nullptr;
         // The camera mirror.
         Camera* camera = nullptr;
+        // Where the shelf is kept: the default place when unset; an empty path keeps it nowhere, so
+        // nothing is read or written.
+        std::optional<std::string> shelfFile;
         // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextDocument>
 #include <mutex>
 #include <set>
 
@@ -42,11 +41,6 @@ QString glyphText(char32_t cp) {
 
 bool hasSymbol(std::string_view name) {
     return Symbols::glyph(name).has_value();
-}
-
-QString plainToolTip(const QString& text) {
-    if (text.isEmpty()) return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 QSizeF symbolSize(std::string_view name, qreal px) {
