@@ -43,6 +43,13 @@ KeepAwake::~KeepAwake() {
 void KeepAwake::turnOn(std::int64_t minutes) {
     m_stopWork.cancel();
     isOn = true;
+    // Without a service that holds off sleep nothing would keep the computer awake: it ends at once
+    // and says why, as a stop on low battery does.
+    if (!m_assertions.canHold(PowerAssertions::Type::preventUserIdleSystemSleep)) {
+        turnOff();
+        lastError = std::string(noSleepHoldFailure);
+        return;
+    }
     auto& q = m_ports.queue;
     if (minutes >= 1)
         endDate = q.now() + toDuration(minutesToSeconds(minutes));
