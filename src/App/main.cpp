@@ -11,6 +11,7 @@
 #include "App/CameraFramesQt.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "App/SettingsWindows.h"
 #include "Core/CommandLine.h"
 #include "Core/Version.h"
 #include "Linux/ApplicationsDesktop.h"
@@ -23,6 +24,9 @@
 #include "Linux/CredentialFile.h"
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
+#include "Linux/DragOutQt.h"
+#include "Linux/FileIconsQt.h"
+#include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
 #include "Linux/HttpCurl.h"
 #include "Linux/ImageCodecQt.h"
@@ -37,6 +41,7 @@
 #include "Linux/SleepEventsLogind.h"
 #include "Linux/SystemBeepQt.h"
 #include "Linux/SystemSoundPaplay.h"
+#include "Linux/ThumbnailerQt.h"
 #include "Linux/VdirEventStore.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/MediaKeyTap.h"
@@ -45,6 +50,7 @@
 #include "Model/Shell/Prefs.h"
 #include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
+#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
@@ -73,6 +79,13 @@ struct Application {
     vanto::PasteboardQt pasteboard;
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
+    // What the shelf asks of the desktop; there is no sending to nearby devices nor a share sheet.
+    vanto::ThumbnailerQt thumbnailer;
+    vanto::FileIconsQt fileIcons;
+    vanto::FileManagerDBus fileManager;
+    vanto::DragOutQt dragOut;
+    vanto::SharingUnavailable airDrop;
+    vanto::SharingUnavailable share;
     // Keep-awake, lid-closed mode and the timer's sound.
     std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
@@ -87,6 +100,8 @@ struct Application {
     std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
+    // Destroyed first: the windows' pages observe the model and the settings.
+    std::unique_ptr<vanto::SettingsWindows> windows;
 
     ~Application() {
         vanto::MediaKeyTap::setShared(nullptr);
@@ -126,6 +141,8 @@ struct Application {
         ports.pasteboard = &pasteboard;
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();
@@ -143,7 +160,6 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
-        links = std::make_unique<vanto::DesktopUrlOpener>();
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
                                                                    *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
@@ -153,6 +169,15 @@ struct Application {
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
         };
+    }
+
+    void createWindows(vanto::AppUpdater& updater, vanto::AppDelegate::Hooks& hooks) {
+        vanto::NotchManager& panels = notch->manager();
+        windows = std::make_unique<vanto::SettingsWindows>(
+            *prefs, *model, updater, links.get(),
+            vanto::SettingsWindows::Panels{[&panels] { panels.closeAll(); },
+                                           [&panels] { panels.toggle(vanto::NotchTab::home); }});
+        windows->install(hooks, vanto::NotchContext::shared());
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.
@@ -231,15 +256,16 @@ int main(int argc, char** argv) {
 
     vanto::QtMainQueue queue;
     vanto::SingleInstanceLocalSocket instance;
+    vanto::AppUpdater updater;
     Application application;
     vanto::AppDelegate delegate(queue, instance, args);
     // Only the copy that runs on loads the fonts and reads the settings.
     delegate.hooks.createModel = [&] {
         vanto::Fonts::install();
         application.createModel(queue);
+        application.createWindows(updater, delegate.hooks);
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
-    vanto::AppUpdater updater;
     delegate.hooks.startUpdater = [&] { updater.start(); };
     vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
     commands.install();

@@ -61,6 +61,9 @@ public:
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;
         PngConverter* pngConverter = nullptr;
+        // What acting on shelved items asks of the desktop (pictures, the file manager, opening,
+        // sharing, dragging out); unset ones are unavailable. Its panel closing is the hub's own.
+        ShelfModel::Desktop shelfDesktop;
         // The timer's finishing sound; silent when left out.
         SystemSound* sound = nullptr;
         // Keep-awake and lid-closed mode; each one left out counts as unavailable.
