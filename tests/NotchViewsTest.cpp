@@ -283,6 +283,23 @@ TEST_F(HomeFixture, WidgetMenuSizesHidesAndOpensSettings) {
     EXPECT_EQ(pages.back(), std::string("home"));
 }
 
+TEST_F(HomeFixture, TheGearIsAsLargeAsATwelvePointGear) {
+    open({HomeWidget::media});
+    auto* gear = s.root->findChild<SettingsMenu*>();
+    ASSERT_NE(gear, nullptr);
+    const QImage img = renderAt2x(*gear);
+    int top = img.height(), bottom = -1, left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 128) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    // In points, at scale 2.
+    EXPECT_NEAR((bottom - top + 1) / 2.0, 12, 1);
+    EXPECT_NEAR((right - left + 1) / 2.0, 12, 1);
+}
+
 TEST_F(HomeFixture, APanelMenuClosesWhenItsPanelGoesWhileItIsUp) {
     struct Opener {
         const char* name;

@@ -132,7 +132,9 @@ void SettingsMenu::paintEvent(QPaintEvent*) {
     // The tooltip belongs to the live menu only.
     setToolTip(Snapshot::isSet(this) ? QString() : QStringLiteral("Settings"));
     QPainter p(this);
-    Paint::drawSymbol(p, "gearshape.fill", 12, rect(), Paint::qcolor(Color::dim()));
+    // The icon font's gear fills less of its square than the system's 12-point gear: drawn larger, it
+    // comes out the same size, about 12 points across.
+    Paint::drawSymbol(p, "gearshape.fill", 14.5, rect(), Paint::qcolor(Color::dim()));
 }
 
 void SettingsMenu::popup() {
