@@ -25,6 +25,7 @@
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
 #include "Linux/DragOutQt.h"
+#include "Linux/DropProvidersQt.h"
 #include "Linux/FileIconsQt.h"
 #include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
@@ -54,6 +55,7 @@
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
+#include "UI/Shelf/ShelfView.h"
 #include "UI/Snapshots/Snapshots.h"
 
 namespace {
@@ -106,6 +108,7 @@ struct Application {
     ~Application() {
         vanto::MediaKeyTap::setShared(nullptr);
         vanto::NotchContext::shared().card = nullptr;
+        vanto::NotchContext::shared().shelfPage = nullptr;
     }
 
     // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
@@ -168,6 +171,12 @@ struct Application {
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
+        };
+        context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
+            vanto::ShelfModel* shelf = &model->shelf;
+            return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
+                return shelf->airDropFrom(vanto::dropProviders(data));
+            });
         };
     }
 
