@@ -230,8 +230,12 @@ TEST(ShelfStorage, ExpireKeepsTheBoundary) {
     EXPECT_EQ(ShelfStorage::expire(all, 0, now), all);
     EXPECT_EQ(ShelfStorage::expire(all, -3, now), all);
     // More days than the clock can count back keep everything rather than wrapping round.
-    for (int days : {106'751, 106'752, 200'000, std::numeric_limits<int>::max()})
+    for (int days : {106'751, 106'752, 125'803, 200'000, std::numeric_limits<int>::max()})
         EXPECT_EQ(ShelfStorage::expire(all, days, now), all) << days;
+    // Also from a present-day clock, whose cutoff lands nearer the earliest time it can hold.
+    const TimePoint today = TimePoint(std::chrono::seconds(1'772'442'000));
+    for (int days : {106'751, 125'803, 200'000})
+        EXPECT_EQ(ShelfStorage::expire(all, days, today), all) << days;
 }
 
 TEST(ShelfStorage, DefaultPlaceFollowsXdgDataHome) {

@@ -322,12 +322,12 @@ std::vector<ShelfItem> ShelfStorage::expire(const std::vector<ShelfItem>& items,
     if (olderThanDays <= 0) return items;
     // Counted in seconds: so many days in the clock's own unit can overflow it, and a cutoff before
     // the earliest time the clock holds keeps everything.
-    const auto age = std::chrono::seconds(static_cast<std::int64_t>(olderThanDays) * 86400);
     using std::chrono::duration_cast;
-    const auto sinceEarliest = duration_cast<std::chrono::seconds>(now.time_since_epoch()) -
-                               duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch());
-    if (age >= sinceEarliest) return items;
-    const auto cutoff = now - duration_cast<TimePoint::duration>(age);
+    using std::chrono::seconds;
+    const seconds cutoffSeconds = duration_cast<seconds>(now.time_since_epoch()) -
+                                  seconds(static_cast<std::int64_t>(olderThanDays) * 86400);
+    if (cutoffSeconds <= duration_cast<seconds>(TimePoint::min().time_since_epoch())) return items;
+    const TimePoint cutoff(duration_cast<TimePoint::duration>(cutoffSeconds));
     std::vector<ShelfItem> out;
     for (const auto& i : items)
         if (i.added >= cutoff) out.push_back(i);
