@@ -199,7 +199,13 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << "no tray icon";
     ASSERT_TRUE(waitUntil([&] { return notchPanel().has_value(); }));
     int lit = 0;
-    ASSERT_TRUE(waitUntil([&] { return (lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon)) > 20; }, 10000))
+    // The tray host may still move the icon while it lays itself out: its place is read again each time.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            icon = trayIcon();
+            return icon && (lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon)) > 20;
+        },
+        10000))
         << "the icon is drawn";
 
     // A click opens the menu; pausing from it dims the icon, resuming gives the full icon back.
@@ -215,6 +221,7 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     auto pauseFromTray = [&](const char* shot) {
         bool up = false;
         for (int attempt = 0; attempt < 4 && !up; ++attempt) {
+            if (auto now = trayIcon()) icon = now;
             run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
                                             QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
             up = waitUntil(menuUp, 2000);
