@@ -13,6 +13,7 @@
 #include "NotchRender.h"
 #include "NotchTestEnv.h"
 #include "UI/Cards/CardFactory.h"
+#include "UI/Controls/Paint.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/NotchContext.h"
@@ -111,7 +112,7 @@ struct CardStage {
         stage.show();
         settle();
     }
-    void settle() {
+    static void settle() {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
