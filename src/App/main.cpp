@@ -134,6 +134,8 @@ struct Application {
         ports.remindersStore = remindersStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
+        // A sound server that is slow or hangs must not hold up the start.
+        audio->beginConnecting();
         backlight = std::make_unique<vanto::BacklightSysfs>();
         keys = std::make_unique<vanto::KeyTapXcb>();
         feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
@@ -146,7 +148,8 @@ struct Application {
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
         links = std::make_unique<vanto::DesktopUrlOpener>();
-        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(),
+                              &airDrop,     &share,     &dragOut,     {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();

@@ -7,6 +7,7 @@
 #include "UI/Cards/CalendarWidget.h"
 #include "UI/Cards/MediaWidget.h"
 #include "UI/Cards/MirrorWidget.h"
+#include "UI/Cards/TasksWidget.h"
 #include "UI/Cards/TimerWidget.h"
 #include "UI/Controls/Card.h"
 
@@ -24,6 +25,7 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
         if (!app.calendar) return new Card;
         return new CalendarWidget(*app.calendar, services.prefs, context, services.openCalendar);
     case HomeWidget::tasks:
+        if (services.app.reminders) return new TasksWidget(*services.app.reminders, services.prefs, context);
         return new Card;
     case HomeWidget::ai:
         if (!app.ai) return new Card;

@@ -9,6 +9,7 @@
 
 #include "Model/Notch/NotchModel.h"
 #include "Model/Shell/AppModel.h"
+#include "UI/Shelf/ShelfView.h"
 #include "UI/Snapshots/PictureWriter.h"
 #include "UI/Snapshots/Stage.h"
 
@@ -142,6 +143,14 @@ Moment charging(SceneRun& r) {
     return Moment(Moment::Power{r.app().battery ? r.app().battery->state() : BatteryState{}});
 }
 
+std::optional<ShelfItem> firstPicture(const std::vector<ShelfItem>& items) {
+    for (const ShelfItem& item : items) {
+        const std::string title = item.title();
+        if (title.size() >= 4 && title.compare(title.size() - 4, 4, ".png") == 0) return item;
+    }
+    return std::nullopt;
+}
+
 void startTimer(SceneRun& r) {
     if (r.app().timer) r.app().timer->start(1500, "");
 }
@@ -253,7 +262,12 @@ const std::vector<SceneRun::Scene>& scenes() {
              runMainLoop(2500);
              openOn(r, NotchTab::shelf);
          }},
-        {"19-shelf-peek", 300, [](SceneRun& r) { openOn(r, NotchTab::shelf); }},
+        {"19-shelf-peek", 300,
+         [](SceneRun& r) {
+             ShelfView::snapshotPeek = firstPicture(r.app().shelf.items());
+             openOn(r, NotchTab::shelf);
+         },
+         [](SceneRun&) { ShelfView::snapshotPeek = std::nullopt; }},
     };
     return table;
 }
