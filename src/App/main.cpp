@@ -13,6 +13,7 @@
 #include "App/NotchSurface.h"
 #include "App/SettingsWindows.h"
 #include "Core/CommandLine.h"
+#include "Core/Log.h"
 #include "Core/Version.h"
 #include "Linux/ApplicationsDesktop.h"
 #include "Linux/AudioPulse.h"
@@ -174,6 +175,15 @@ struct Application {
         cardServices->image = [](const vanto::ImagePtr& p) {
             const QImage* q = vanto::QtImage::of(p);
             return q ? *q : QImage();
+        };
+        // The calendar application is whichever one the desktop opens calendar files with.
+        cardServices->openCalendar = [this] {
+            auto entry = vanto::DesktopUrlOpener::handlerFor("text/calendar", vanto::DesktopUrlOpener::associationFiles());
+            const std::string suffix = ".desktop";
+            if (entry && entry->size() > suffix.size() && entry->ends_with(suffix)) entry->resize(entry->size() - suffix.size());
+            if (entry && applications->open(*entry)) return true;
+            vanto::Log::error("no calendar application to open");
+            return false;
         };
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
