@@ -79,8 +79,12 @@ QWidget* FormSection::addRow(QWidget* row) {
 }
 
 void FormSection::clearRows() {
+    // Later: a row's own control may be the one whose signal led here.
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
 }
