@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Linux/AudioPulse.h"
@@ -122,7 +127,9 @@ TEST(AudioPulse, OutputsAndSwitchingTheDefault) {
                      "device.description=\"LG UltraFine\" device.profile.name=hdmi-stereo");
     NullSink builtIn("vanto_t_builtin",
                      "device.description=\"Built-in Speakers\" device.form_factor=internal");
-    ASSERT_TRUE(headphones.loaded() && display.loaded() && builtIn.loaded());
+    NullSink headset("vanto_t_usbheadset",
+                     "device.description=\"USB Audio Device\" device.bus=usb device.form_factor=headset");
+    ASSERT_TRUE(headphones.loaded() && display.loaded() && builtIn.loaded() && headset.loaded());
     pactl("set-default-sink vanto_speakers");
     PulseRig r;
     r.monitor.start();
@@ -132,6 +139,8 @@ TEST(AudioPulse, OutputsAndSwitchingTheDefault) {
     EXPECT_EQ(r.listed("LG UltraFine")->kind, K::display);
     EXPECT_EQ(r.listed("Built-in Speakers")->kind, K::builtIn);
     EXPECT_EQ(r.listed("Speakers")->kind, K::other);
+    ASSERT_TRUE(r.listed("USB Audio Device"));
+    EXPECT_EQ(r.listed("USB Audio Device")->kind, K::headphones);
     EXPECT_EQ(r.monitor.outputs->front().name, "Built-in Speakers"); // built-in first
 
     // Chosen from the menu: the server's default moves and the monitor follows with one switch.
@@ -180,6 +189,20 @@ TEST(AudioPulse, TransportFromSinkProperties) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AudioPulse::transportOf(c.p), c.t) << c.p.name;
+
+    struct Worn {
+        AudioPulse::SinkProps p;
+        bool headphones;
+    };
+    const Worn worn[] = {
+        {{.name = "usb", .bus = "usb", .formFactor = "headphone"}, true},
+        {{.name = "headset", .bus = "usb", .formFactor = "headset"}, true},
+        {{.name = "card", .bus = "pci", .activePort = "analog-output-headphones", .activePortType = 3}, true},
+        {{.name = "speaker", .bus = "bluetooth", .formFactor = "speaker"}, false},
+        {{.name = "card", .bus = "pci", .activePortType = 2}, false},
+    };
+    for (const auto& w : worn)
+        EXPECT_EQ(AudioPulse::headphonesOf(w.p), w.headphones) << w.p.name;
 }
 
 TEST(AudioPulse, NoServerIsUnavailableAndReadsFail) {
@@ -268,4 +291,41 @@ TEST(AudioPulse, FindsARestartedServerAgain) {
         EXPECT_TRUE(switches.empty());
     }
     if (saved) ::setenv("PULSE_SERVER", keep.c_str(), 1);
+}
+
+// A sound server that takes the connection and never answers must not hold anyone up: the
+// connection begins without waiting, later questions answer "nothing yet" at once, and the monitor
+// starts with no device rather than blocking.
+TEST(AudioPulse, ASilentServerHoldsUpNothing) {
+    const std::string folder = std::filesystem::temp_directory_path() / "vanto-silent-pulse";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/native";
+    ::unlink(path.c_str());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(server, 8), 0);
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string saved = before ? before : "";
+    ::setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+    {
+        FakeMainQueue queue;
+        AudioPulse audio(queue);
+        VolumeMonitor monitor(audio, queue);
+        const auto start = std::chrono::steady_clock::now();
+        audio.beginConnecting();
+        monitor.start();
+        EXPECT_FALSE(audio.defaultOutputDevice());
+        EXPECT_FALSE(audio.available());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(monitor.output->id, 0u);
+    }
+    if (before)
+        ::setenv("PULSE_SERVER", saved.c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    ::close(server);
+    ::unlink(path.c_str());
 }

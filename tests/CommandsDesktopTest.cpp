@@ -258,6 +258,7 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     ASSERT_FALSE(data.isEmpty());
     const QString list = data + QStringLiteral("/Vanto/Calendars/tasks");
     ASSERT_TRUE(QDir().mkpath(list));
+    vanto::test::writeFile((list + QStringLiteral("/components")).toStdString(), "VTODO\n"); // an empty list says it is one
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://task?text=Call%20the%20dentist%20tomorrow%20at%209am")), 0);
     QString ics;
     ASSERT_TRUE(waitUntil([&] {

@@ -25,6 +25,7 @@
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
 #include "Linux/DragOutQt.h"
+#include "Linux/DropProvidersQt.h"
 #include "Linux/FileIconsQt.h"
 #include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
@@ -54,6 +55,7 @@
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
+#include "UI/Shelf/ShelfView.h"
 #include "UI/Snapshots/Snapshots.h"
 
 namespace {
@@ -106,6 +108,7 @@ struct Application {
     ~Application() {
         vanto::MediaKeyTap::setShared(nullptr);
         vanto::NotchContext::shared().card = nullptr;
+        vanto::NotchContext::shared().shelfPage = nullptr;
     }
 
     // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
@@ -130,6 +133,8 @@ struct Application {
         ports.remindersStore = remindersStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
+        // A sound server that is slow or hangs must not hold up the start.
+        audio->beginConnecting();
         backlight = std::make_unique<vanto::BacklightSysfs>();
         keys = std::make_unique<vanto::KeyTapXcb>();
         feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
@@ -142,7 +147,8 @@ struct Application {
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
         links = std::make_unique<vanto::DesktopUrlOpener>();
-        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(),
+                              &airDrop,     &share,     &dragOut,     {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();
@@ -165,9 +171,19 @@ struct Application {
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
         cardServices =
             std::make_unique<vanto::CardServices>(vanto::CardServices{*model, *prefs, cameraFrames.get()});
+        cardServices->image = [](const vanto::ImagePtr& p) {
+            const QImage* q = vanto::QtImage::of(p);
+            return q ? *q : QImage();
+        };
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
+        };
+        context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
+            vanto::ShelfModel* shelf = &model->shelf;
+            return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
+                return shelf->airDropFrom(vanto::dropProviders(data));
+            });
         };
     }
 

@@ -15,6 +15,9 @@ public:
                QWidget* parent = nullptr);
     QSize sizeHint() const override;
     bool hovered() const { return m_hover; }
+    // Another symbol and help text for the same action (play and pause).
+    void setSymbol(std::string symbol, QString help);
+    const std::string& symbol() const { return m_symbol; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
