@@ -12,8 +12,8 @@
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeCredentialStore.h"
-#include "fakes/FakeHttp.h"
 #include "fakes/FakeEventStore.h"
+#include "fakes/FakeHttp.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakePowerAssertions.h"
 
@@ -27,13 +27,15 @@ std::unique_ptr<QWidget> page(SettingsTestEnv& t, SettingsPage p) {
     w->resize(529, 560);
     w->setAttribute(Qt::WA_DontShowOnScreen);
     w->show();
-    QCoreApplication::processEvents();
+    settle();
     return w;
 }
 
+// Some widget of that name is on show (a rebuilt section's old rows may linger hidden).
 bool shown(QWidget& root, const char* name) {
-    QWidget* w = root.findChild<QWidget*>(QString::fromLatin1(name));
-    return w && w->isVisibleTo(&root);
+    for (QWidget* w : root.findChildren<QWidget*>(QString::fromLatin1(name)))
+        if (w->isVisibleTo(&root)) return true;
+    return false;
 }
 
 // A hub whose calendar and reminders run on an event store in memory.
@@ -44,6 +46,8 @@ struct StoreEnv {
     std::unique_ptr<AppModel> app;
     std::unique_ptr<SettingsEnvironment> env;
     StoreEnv() {
+        calendars.status = EventStore::AuthorizationStatus::notDetermined;
+        reminders.status = EventStore::AuthorizationStatus::notDetermined;
         AppModel::Ports ports;
         ports.calendarStore = &calendars;
         ports.remindersStore = &reminders;
@@ -55,7 +59,7 @@ struct StoreEnv {
         w->resize(529, 700);
         w->setAttribute(Qt::WA_DontShowOnScreen);
         w->show();
-        QCoreApplication::processEvents();
+        settle();
         return w;
     }
 };
@@ -67,16 +71,20 @@ TEST(FeaturePages, TextsAndTheListRule) {
     EXPECT_EQ(ShelfSettings::countText(1), QStringLiteral("1 item"));
     EXPECT_EQ(ShelfSettings::countText(12), QStringLiteral("12 items"));
     QStringList lengths;
-    for (int m : {15, 30, 45, 60, 90, 120, 180, 240, 360, 480, 600, 720, 0}) lengths << AwakeSettings::lengthText(m);
-    EXPECT_EQ(lengths, (QStringList{"15 min", "30 min", "45 min", "1 h", "1 h 30 min", "2 h", "3 h", "4 h", "6 h",
-                                    "8 h", "10 h", "12 h", "Until I turn it off"}));
+    for (int m : {15, 30, 45, 60, 90, 120, 180, 240, 360, 480, 600, 720, 0})
+        lengths << AwakeSettings::lengthText(m);
+    EXPECT_EQ(lengths, (QStringList{"15 min", "30 min", "45 min", "1 h", "1 h 30 min", "2 h", "3 h", "4 h",
+                                    "6 h", "8 h", "10 h", "12 h", "Until I turn it off"}));
     EXPECT_EQ(AwakeSettings::statusText(false, std::nullopt), QStringLiteral("Off"));
     EXPECT_EQ(AwakeSettings::statusText(true, std::nullopt), QStringLiteral("On, no time limit"));
-    EXPECT_TRUE(AwakeSettings::statusText(true, std::chrono::system_clock::now()).startsWith(QStringLiteral("On until ")));
+    EXPECT_TRUE(AwakeSettings::statusText(true, std::chrono::system_clock::now())
+                    .startsWith(QStringLiteral("On until ")));
 
     using T = AITool;
-    EXPECT_EQ(AISettings::member<T>({T::claude}, T::codex, true, {T::claude, T::codex}), (std::vector<T>{T::claude, T::codex}));
-    EXPECT_EQ(AISettings::member<T>({T::codex}, T::claude, true, {T::claude, T::codex}), (std::vector<T>{T::claude, T::codex}));
+    EXPECT_EQ(AISettings::member<T>({T::claude}, T::codex, true, {T::claude, T::codex}),
+              (std::vector<T>{T::claude, T::codex}));
+    EXPECT_EQ(AISettings::member<T>({T::codex}, T::claude, true, {T::claude, T::codex}),
+              (std::vector<T>{T::claude, T::codex}));
     EXPECT_EQ(AISettings::member<T>({T::claude}, T::claude, false, {T::claude, T::codex}), std::vector<T>{});
 
     struct Status {
@@ -84,9 +92,11 @@ TEST(FeaturePages, TextsAndTheListRule) {
         std::string folder;
         const char* text;
     } cases[] = {
-        {ClaudeLimitsState::ok({}, std::string("MAX pro")), "/home/ann/.claude", "~/.claude \u00b7 Max Pro plan"},
+        {ClaudeLimitsState::ok({}, std::string("MAX pro")), "/home/ann/.claude",
+         "~/.claude \u00b7 Max Pro plan"},
         {ClaudeLimitsState::ok({}, std::nullopt), "/home/ann", "~"},
-        {ClaudeLimitsState::expired(), "/home/ann2/.claude", "/home/ann2/.claude \u00b7 sign-in renews next time you use Claude Code"},
+        {ClaudeLimitsState::expired(), "/home/ann2/.claude",
+         "/home/ann2/.claude \u00b7 sign-in renews next time you use Claude Code"},
         {ClaudeLimitsState::signedOut(), "/srv/c", "/srv/c \u00b7 signed out: run claude and sign in again"},
         {ClaudeLimitsState::failed(), "/srv/c", "/srv/c"},
     };
@@ -128,9 +138,9 @@ TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdminist
         if (c.program == "/usr/bin/pkexec" && c.args.at(0) == "/bin/rm") rule = false;
         return 0;
     };
-    t.app->awake = std::make_unique<KeepAwake>(KeepAwake::Ports{t.queue, settings, &assertions, &commands, &alert, nullptr,
-                                                                [] {}, [] { return std::string("alice"); },
-                                                                [&](const std::string&) { return rule; }});
+    t.app->awake = std::make_unique<KeepAwake>(
+        KeepAwake::Ports{t.queue, settings, &assertions, &commands, &alert, nullptr, [] {},
+                         [] { return std::string("alice"); }, [&](const std::string&) { return rule; }});
     auto view = page(t, SettingsPage::awake);
     EXPECT_EQ(control<QLabel>(*view, "awakeStatus")->text(), QStringLiteral("Off"));
     t.prefs->awakeMinutes = 0;
@@ -144,7 +154,8 @@ TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdminist
     EXPECT_TRUE(shown(*view, "lidRule"));
     control<QPushButton>(*view, "removeRule")->click();
     bool removed = false;
-    for (const auto& c : commands.calls) removed = removed || c.joined() == "/usr/bin/pkexec /bin/rm -f /etc/sudoers.d/vanto";
+    for (const auto& c : commands.calls)
+        removed = removed || c.joined() == "/usr/bin/pkexec /bin/rm -f /etc/sudoers.d/vanto";
     EXPECT_TRUE(removed);
     EXPECT_FALSE(shown(*view, "lidRule"));
 }
@@ -200,45 +211,50 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         } else {
             s.app->calendar->access = CalendarService::Access::denied;
         }
-        QCoreApplication::processEvents();
+        settle();
         EXPECT_FALSE(shown(*view, "allowAccess"));
         const QString off = p == SettingsPage::tasks ? QStringLiteral("Reminders access is off for Tessaryl.")
                                                      : QStringLiteral("Calendar access is off for Tessaryl.");
         bool found = false;
-        for (auto* l : view->findChildren<QLabel*>()) found = found || (l->text() == off && l->isVisibleTo(view.get()));
+        for (auto* l : view->findChildren<QLabel*>())
+            found = found || (l->text() == off && l->isVisibleTo(view.get()));
         EXPECT_TRUE(found);
 
         const std::string markup = "<b>Work</b>";
         if (p == SettingsPage::tasks) {
-            s.app->reminders->lists = std::vector<RemindersService::ListInfo>{{"w", markup, Color::systemGreen()},
-                                                                              {"h", "Home", Color::systemOrange()}};
+            s.app->reminders->lists = std::vector<RemindersService::ListInfo>{
+                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
             s.app->reminders->access = RemindersService::Access::granted;
         } else {
-            s.app->calendar->calendars = std::vector<CalendarService::CalendarInfo>{{"w", markup, Color::systemGreen()},
-                                                                                    {"h", "Home", Color::systemOrange()}};
+            s.app->calendar->calendars = std::vector<CalendarService::CalendarInfo>{
+                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
             s.app->calendar->access = CalendarService::Access::granted;
         }
-        QCoreApplication::processEvents();
+        settle();
         auto* work = control<ToggleSwitch>(*view, "list-w");
         ASSERT_NE(work, nullptr);
         EXPECT_TRUE(work->isChecked());
         bool literal = false;
         for (auto* l : view->findChildren<QLabel*>())
-            literal = literal || (l->text() == QString::fromStdString(markup) && l->textFormat() == Qt::PlainText);
+            literal =
+                literal || (l->text() == QString::fromStdString(markup) && l->textFormat() == Qt::PlainText);
         EXPECT_TRUE(literal);
         work->click();
-        QCoreApplication::processEvents();
-        const auto& hidden = p == SettingsPage::tasks ? s.t.prefs->hiddenTaskLists() : s.t.prefs->hiddenCalendars();
+        settle();
+        const auto& hidden =
+            p == SettingsPage::tasks ? s.t.prefs->hiddenTaskLists() : s.t.prefs->hiddenCalendars();
         EXPECT_EQ(hidden, (std::set<std::string>{"w"}));
         EXPECT_FALSE(control<ToggleSwitch>(*view, "list-w")->isChecked());
 
         // A list removed by another program goes from the page.
         if (p == SettingsPage::tasks) {
-            s.app->reminders->lists = std::vector<RemindersService::ListInfo>{{"h", "Home", Color::systemOrange()}};
+            s.app->reminders->lists =
+                std::vector<RemindersService::ListInfo>{{"h", "Home", Color::systemOrange()}};
         } else {
-            s.app->calendar->calendars = std::vector<CalendarService::CalendarInfo>{{"h", "Home", Color::systemOrange()}};
+            s.app->calendar->calendars =
+                std::vector<CalendarService::CalendarInfo>{{"h", "Home", Color::systemOrange()}};
         }
-        QCoreApplication::processEvents();
+        settle();
         EXPECT_EQ(control<ToggleSwitch>(*view, "list-w"), nullptr);
         EXPECT_NE(control<ToggleSwitch>(*view, "list-h"), nullptr);
         saveRender(renderAt2x(*view), std::string("settings-") + std::string(rawValue(p)));
@@ -280,7 +296,8 @@ TEST(FeaturePages, TheAIPageListsAccountsAndHidesThemAndItsSizeWaitsForTheCard) 
 }
 
 TEST(FeaturePages, EveryFeaturePageRenders) {
-    for (SettingsPage p : {SettingsPage::shelf, SettingsPage::awake, SettingsPage::alerts, SettingsPage::ai}) {
+    for (SettingsPage p :
+         {SettingsPage::shelf, SettingsPage::awake, SettingsPage::alerts, SettingsPage::ai}) {
         SettingsTestEnv t;
         auto view = page(t, p);
         saveRender(renderAt2x(*view), std::string("settings-") + std::string(rawValue(p)));
@@ -300,19 +317,19 @@ TEST(FeaturePages, EverySignInIsListedAndHidingOneKeepsItListedButOff) {
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->show();
     app.ai->checkedClaude = true;
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_TRUE(shown(*view, "accountsEmpty"));
     app.ai->claudeAccounts = std::vector<ClaudeAccount>{
         {"ann@example.com", "ann", "/srv/a", ClaudeLimitsState::ok({}, std::string("pro"))},
         {"/srv/b", "b", "/srv/b", ClaudeLimitsState::expired()}};
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_FALSE(shown(*view, "accountsEmpty"));
     auto* ann = control<ToggleSwitch>(*view, "account-ann@example.com");
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(ann->accessibleName(), QStringLiteral("ann@example.com"));
     EXPECT_EQ(control<ToggleSwitch>(*view, "account-/srv/b")->accessibleName(), QStringLiteral("b"));
     ann->click();
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(t.prefs->hiddenClaudeAccounts(), std::vector<std::string>{"ann@example.com"});
     auto* again = control<ToggleSwitch>(*view, "account-ann@example.com");
     ASSERT_NE(again, nullptr);

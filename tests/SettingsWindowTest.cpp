@@ -82,7 +82,8 @@ TEST_F(SettingsWindowTest, TheSidebarChoosesEveryPage) {
     SettingsSidebar& bar = window.window()->sidebar();
     for (SettingsPage p : allCases<SettingsPage>()) {
         bar.row(p)->click();
-        EXPECT_EQ(pageName(), QStringLiteral("page-") + QString::fromLatin1(rawValue(p).data(), int(rawValue(p).size())));
+        EXPECT_EQ(pageName(),
+                  QStringLiteral("page-") + QString::fromLatin1(rawValue(p).data(), int(rawValue(p).size())));
         EXPECT_TRUE(bar.row(p)->isChecked());
     }
     EXPECT_FALSE(bar.row(SettingsPage::general)->isChecked());

@@ -16,8 +16,7 @@ namespace vanto {
 
 namespace {
 
-template <class T>
-std::vector<T> everyCase() {
+template <class T> std::vector<T> everyCase() {
     const auto all = allCases<T>();
     return std::vector<T>(all.begin(), all.end());
 }
@@ -70,15 +69,21 @@ QString AISettings::accountStatus(const ClaudeAccount& account, const std::strin
     QString folder = QString::fromStdString(account.folder);
     // Only a whole leading folder counts: /home/ann2 is not under /home/ann.
     const QString h = QString::fromStdString(home);
-    if (!h.isEmpty() && (folder == h || folder.startsWith(h + QLatin1Char('/')))) folder = QStringLiteral("~") + folder.mid(h.size());
+    if (!h.isEmpty() && (folder == h || folder.startsWith(h + QLatin1Char('/'))))
+        folder = QStringLiteral("~") + folder.mid(h.size());
     using K = ClaudeLimitsState::Kind;
     switch (account.state.kind) {
     case K::ok:
-        if (account.state.plan) return folder + QStringLiteral(" \u00b7 ") + capitalised(*account.state.plan) + QStringLiteral(" plan");
+        if (account.state.plan)
+            return folder + QStringLiteral(" \u00b7 ") + capitalised(*account.state.plan) +
+                   QStringLiteral(" plan");
         return folder;
-    case K::expired: return folder + QStringLiteral(" \u00b7 sign-in renews next time you use Claude Code");
-    case K::signedOut: return folder + QStringLiteral(" \u00b7 signed out: run claude and sign in again");
-    case K::failed: return folder;
+    case K::expired:
+        return folder + QStringLiteral(" \u00b7 sign-in renews next time you use Claude Code");
+    case K::signedOut:
+        return folder + QStringLiteral(" \u00b7 signed out: run claude and sign in again");
+    case K::failed:
+        return folder;
     }
     return folder;
 }
@@ -86,9 +91,10 @@ QString AISettings::accountStatus(const ClaudeAccount& account, const std::strin
 AISettings::AISettings(SettingsEnvironment& env, QWidget* parent) : SettingsForm(parent), m_env(env) {
     buildCard();
     buildTools();
-    m_accounts = addSection(QStringLiteral("Claude accounts"),
-                            QStringLiteral("Each Claude Code sign-in on this computer gets its own column, including a "
-                                           "second account kept in another folder with CLAUDE_CONFIG_DIR."));
+    m_accounts = addSection(
+        QStringLiteral("Claude accounts"),
+        QStringLiteral("Each Claude Code sign-in on this computer gets its own column, including a "
+                       "second account kept in another folder with CLAUDE_CONFIG_DIR."));
     buildLimits();
     finish();
     Prefs& prefs = env.prefs;
@@ -108,7 +114,8 @@ void AISettings::buildCard() {
     s->addRow(HomeToggle::row(QStringLiteral("Show AI Limits on Home"), HomeWidget::ai, prefs, m_bag));
     auto* size = new QComboBox;
     size->setObjectName(QStringLiteral("aiSize"));
-    for (WidgetSize w : allCases<WidgetSize>()) size->addItem(capitalised(std::string(rawValue(w))), int(w));
+    for (WidgetSize w : allCases<WidgetSize>())
+        size->addItem(capitalised(std::string(rawValue(w))), int(w));
     QWidget* sizeRow = s->addRow(Form::row(QStringLiteral("Size"), size));
     auto show = [&prefs, size, sizeRow](const auto&) {
         const QSignalBlocker quiet(size);
@@ -130,10 +137,10 @@ void AISettings::buildTools() {
     auto found = [](bool yes) {
         return yes ? QStringLiteral("Found on this computer") : QStringLiteral("Not found on this computer");
     };
-    s->addRow(memberRow(QStringLiteral("Claude"), twoLines(QStringLiteral("Claude"), found(claude)), prefs.aiTools,
-                        AITool::claude, m_bag));
-    s->addRow(memberRow(QStringLiteral("Codex"), twoLines(QStringLiteral("Codex"), found(codex)), prefs.aiTools,
-                        AITool::codex, m_bag));
+    s->addRow(memberRow(QStringLiteral("Claude"), twoLines(QStringLiteral("Claude"), found(claude)),
+                        prefs.aiTools, AITool::claude, m_bag));
+    s->addRow(memberRow(QStringLiteral("Codex"), twoLines(QStringLiteral("Codex"), found(codex)),
+                        prefs.aiTools, AITool::codex, m_bag));
 }
 
 void AISettings::buildAccounts() {
@@ -173,15 +180,16 @@ void AISettings::buildLimits() {
     Prefs& prefs = m_env.prefs;
     FormSection* s = addSection(
         QStringLiteral("Limits"),
-        QStringLiteral("Shows how much of each limit you\u2019ve used and when it resets, the same numbers as /usage in "
-                       "Claude Code. For Claude, Tessaryl asks Anthropic with the sign-in Claude Code keeps in its "
-                       "credentials file; it\u2019s only sent to Anthropic, and Tessaryl writes it back only when it "
-                       "renews an expiring sign-in. Codex\u2019s limits come from the logs in ~/.codex, so nothing is "
-                       "sent for those."));
-    s->addRow(memberRow(QStringLiteral("5-hour limit"), Form::text(QStringLiteral("5-hour limit")), prefs.aiLimits,
-                        AILimit::fiveHour, m_bag));
-    s->addRow(memberRow(QStringLiteral("Weekly limit"), Form::text(QStringLiteral("Weekly limit")), prefs.aiLimits,
-                        AILimit::weekly, m_bag));
+        QStringLiteral(
+            "Shows how much of each limit you\u2019ve used and when it resets, the same numbers as /usage in "
+            "Claude Code. For Claude, Tessaryl asks Anthropic with the sign-in Claude Code keeps in its "
+            "credentials file; it\u2019s only sent to Anthropic, and Tessaryl writes it back only when it "
+            "renews an expiring sign-in. Codex\u2019s limits come from the logs in ~/.codex, so nothing is "
+            "sent for those."));
+    s->addRow(memberRow(QStringLiteral("5-hour limit"), Form::text(QStringLiteral("5-hour limit")),
+                        prefs.aiLimits, AILimit::fiveHour, m_bag));
+    s->addRow(memberRow(QStringLiteral("Weekly limit"), Form::text(QStringLiteral("Weekly limit")),
+                        prefs.aiLimits, AILimit::weekly, m_bag));
 }
 
 void AISettings::refresh() {

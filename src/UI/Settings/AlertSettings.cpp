@@ -58,14 +58,16 @@ void AlertSettings::buildLevels() {
     auto* v = new QVBoxLayout(explain);
     v->setContentsMargins(12, 6, 12, 8);
     v->setSpacing(6);
-    v->addWidget(Form::secondary(QStringLiteral("To show the level instead of the system\u2019s pop-up, Tessaryl "
-                                                "needs an X11 session so it can take the volume and brightness "
-                                                "keys. Until then it shows alongside."),
-                                 12, true));
+    v->addWidget(
+        Form::secondary(QStringLiteral("To show the level instead of the system\u2019s pop-up, Tessaryl "
+                                       "needs an X11 session so it can take the volume and brightness "
+                                       "keys. Until then it shows alongside."),
+                        12, true));
     v->addWidget(Form::secondary(QStringLiteral("Tessaryl notices as soon as it can."), 11));
     explain->setObjectName(QStringLiteral("trustExplanation"));
     m_explain = s->addRow(explain);
-    m_brightnessNote = s->addRow(Form::row({Form::secondary(QStringLiteral("Brightness shows for the built-in display only."), 11)}));
+    m_brightnessNote = s->addRow(
+        Form::row({Form::secondary(QStringLiteral("Brightness shows for the built-in display only."), 11)}));
     m_brightnessNote->setObjectName(QStringLiteral("brightnessNote"));
     m_bag += prefs.hudMode.sink([this](HUDMode) { showBlocks(); });
 }
@@ -81,20 +83,22 @@ void AlertSettings::showBlocks() {
 void AlertSettings::buildToggles() {
     Prefs& p = m_env.prefs;
     FormSection* s = addSection(QStringLiteral("Beside and under the notch"));
-    addToggle(*s, QStringLiteral("Charger connected or removed"), p.batteryCharging, "batteryCharging", m_bag);
+    addToggle(*s, QStringLiteral("Charger connected or removed"), p.batteryCharging, "batteryCharging",
+              m_bag);
     addToggle(*s, QStringLiteral("Battery low (20% and 10%)"), p.batteryLowAlert, "batteryLowAlert", m_bag);
-    addToggle(*s, QStringLiteral("Battery percentage beside the notch while charging"), p.batteryPercentBeside,
-              "batteryPercentBeside", m_bag);
+    addToggle(*s, QStringLiteral("Battery percentage beside the notch while charging"),
+              p.batteryPercentBeside, "batteryPercentBeside", m_bag);
     addToggle(*s, QStringLiteral("Headphones and speakers connected"), p.devicesAlert, "devicesAlert", m_bag);
-    QWidget* meeting = addToggle(*s, QStringLiteral("Meeting starting in two minutes, with Join"), p.meetingHeadsUp,
-                                 "meetingHeadsUp", m_bag);
+    QWidget* meeting = addToggle(*s, QStringLiteral("Meeting starting in two minutes, with Join"),
+                                 p.meetingHeadsUp, "meetingHeadsUp", m_bag);
     m_bag += p.calendarEnabled.sink([meeting](bool on) { meeting->setEnabled(on); });
     addToggle(*s, QStringLiteral("Task due, with Done and Snooze"), p.taskAlerts, "taskAlerts", m_bag);
     addToggle(*s, QStringLiteral("Keep Awake beside the notch"), p.awakeBeside, "awakeBeside", m_bag);
 }
 
 void AlertSettings::buildSamples() {
-    FormSection* s = addSection(QStringLiteral("Try them"), QStringLiteral("Shows each one in the notch now, with your real levels."));
+    FormSection* s = addSection(QStringLiteral("Try them"),
+                                QStringLiteral("Shows each one in the notch now, with your real levels."));
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(12, 8, 12, 8);
@@ -107,7 +111,8 @@ void AlertSettings::buildSamples() {
         h->addWidget(b);
     };
     sample("sampleVolume", QStringLiteral("Volume"), [&app] {
-        return app.volume ? Moment(Moment::Volume{app.volume->volume, app.volume->muted}) : Moment(Moment::Volume{});
+        return app.volume ? Moment(Moment::Volume{app.volume->volume, app.volume->muted})
+                          : Moment(Moment::Volume{});
     });
     // A computer without a battery still shows the charging moment.
     sample("sampleCharging", QStringLiteral("Charging"), [&app] {

@@ -15,7 +15,8 @@
 namespace vanto {
 
 namespace {
-void addToggle(FormSection& s, const QString& title, Published<bool>& setting, const char* key, SubscriptionBag& bag) {
+void addToggle(FormSection& s, const QString& title, Published<bool>& setting, const char* key,
+               SubscriptionBag& bag) {
     auto* t = new ToggleSwitch(title);
     Binding::toggle(t, setting, key, bag);
     s.addRow(Form::row(title, t));
@@ -40,21 +41,25 @@ AwakeSettings::AwakeSettings(SettingsEnvironment& env, QWidget* parent)
     Prefs& prefs = env.prefs;
     FormSection* s = addSection(
         QString(),
-        QStringLiteral("Keep Awake stops your computer sleeping when it\u2019s idle, so downloads, builds and AI agents "
-                       "keep running. With the lid closed, the system only stays awake if sleep is switched off for "
-                       "the whole computer: Tessaryl asks for your password once, and switches it back when Keep "
-                       "Awake ends or Tessaryl quits. Keep a closed computer on a hard surface, never in a bag."));
+        QStringLiteral(
+            "Keep Awake stops your computer sleeping when it\u2019s idle, so downloads, builds and AI agents "
+            "keep running. With the lid closed, the system only stays awake if sleep is switched off for "
+            "the whole computer: Tessaryl asks for your password once, and switches it back when Keep "
+            "Awake ends or Tessaryl quits. Keep a closed computer on a hard surface, never in a bag."));
     buildStatus(*s);
     std::vector<std::pair<int, QString>> lengths;
-    for (int stop : DurationRuler::stops) lengths.emplace_back(stop, lengthText(stop));
+    for (int stop : DurationRuler::stops)
+        lengths.emplace_back(stop, lengthText(stop));
     auto* length = new QComboBox;
     Binding::picker(length, prefs.awakeMinutes, lengths, "awakeMinutes", m_bag);
     s->addRow(Form::row(QStringLiteral("Length"), length));
     addToggle(*s, QStringLiteral("Keep the screen on"), prefs.awakeScreenOn, "awakeScreenOn", m_bag);
-    addToggle(*s, QStringLiteral("Keep it awake with the lid closed"), prefs.awakeLidClosed, "awakeLidClosed", m_bag);
+    addToggle(*s, QStringLiteral("Keep it awake with the lid closed"), prefs.awakeLidClosed, "awakeLidClosed",
+              m_bag);
     addToggle(*s, QStringLiteral("Stop at 10% battery when not plugged in"), prefs.awakeStopLowBattery,
               "awakeStopLowBattery", m_bag);
-    addToggle(*s, QStringLiteral("Show it beside the notch while it\u2019s on"), prefs.awakeBeside, "awakeBeside", m_bag);
+    addToggle(*s, QStringLiteral("Show it beside the notch while it\u2019s on"), prefs.awakeBeside,
+              "awakeBeside", m_bag);
 
     m_rule = addSection();
     m_rule->setObjectName(QStringLiteral("lidRule"));

@@ -10,12 +10,14 @@
 
 namespace vanto {
 
-CalendarSettings::CalendarSettings(SettingsEnvironment& env, QWidget* parent) : SettingsForm(parent), m_env(env) {
+CalendarSettings::CalendarSettings(SettingsEnvironment& env, QWidget* parent)
+    : SettingsForm(parent), m_env(env) {
     Prefs& prefs = env.prefs;
     FormSection* first = addSection(
-        QString(), QStringLiteral("Tessaryl reads the calendars in its calendar folder, including Google, Outlook and "
-                                  "iCloud accounts that a sync tool such as vdirsyncer keeps there. It never "
-                                  "changes them."));
+        QString(),
+        QStringLiteral("Tessaryl reads the calendars in its calendar folder, including Google, Outlook and "
+                       "iCloud accounts that a sync tool such as vdirsyncer keeps there. It never "
+                       "changes them."));
     auto* show = new ToggleSwitch(QStringLiteral("Show my calendar"));
     Binding::toggle(show, prefs.calendarEnabled, "calendarEnabled", m_bag);
     first->addRow(Form::row(QStringLiteral("Show my calendar"), show));
@@ -29,7 +31,8 @@ CalendarSettings::CalendarSettings(SettingsEnvironment& env, QWidget* parent) : 
     QWidget* daysRow = first->addRow(Form::row(QStringLiteral("Scroll ahead"), days));
     auto* heads = new ToggleSwitch(QStringLiteral("Meeting starting in two minutes, with Join"));
     Binding::toggle(heads, prefs.meetingHeadsUp, "meetingHeadsUp", m_bag);
-    QWidget* headsRow = first->addRow(Form::row(QStringLiteral("Meeting starting in two minutes, with Join"), heads));
+    QWidget* headsRow =
+        first->addRow(Form::row(QStringLiteral("Meeting starting in two minutes, with Join"), heads));
 
     m_calendars = addSection(QStringLiteral("Calendars"));
     m_bag += prefs.calendarEnabled.sink([this, daysRow, headsRow](bool on) {
@@ -61,7 +64,8 @@ void CalendarSettings::buildCalendars() {
     }
     // This desktop has no privacy settings to send the user to: the text stays, the button goes.
     if (access == CalendarService::Access::denied) {
-        m_calendars->addRow(Form::row({Form::secondary(QStringLiteral("Calendar access is off for Tessaryl.")), nullptr}));
+        m_calendars->addRow(
+            Form::row({Form::secondary(QStringLiteral("Calendar access is off for Tessaryl.")), nullptr}));
         return;
     }
     ListToggles::add(*m_calendars, calendar->calendars(), m_env.prefs.hiddenCalendars);

@@ -75,6 +75,9 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
 QWidget* FormSection::addRow(QWidget* row) {
     row->setParent(m_box);
     m_rows->addWidget(row);
+    // A row added to a section on show appears with it, not a turn of the event loop later.
+    if (m_box->isVisible() && !(row->testAttribute(Qt::WA_WState_ExplicitShowHide) && row->isHidden()))
+        row->show();
     return row;
 }
 

@@ -19,16 +19,26 @@ bool exists(SettingsPage) {
 
 QWidget* make(SettingsPage page, SettingsEnvironment& env) {
     switch (page) {
-    case SettingsPage::general: return new GeneralSettings(env);
-    case SettingsPage::displays: return new DisplaySettings(env);
-    case SettingsPage::home: return new HomeSettings(env);
-    case SettingsPage::calendar: return new CalendarSettings(env);
-    case SettingsPage::tasks: return new TaskSettings(env);
-    case SettingsPage::awake: return new AwakeSettings(env);
-    case SettingsPage::alerts: return new AlertSettings(env);
-    case SettingsPage::shelf: return new ShelfSettings(env);
-    case SettingsPage::ai: return new AISettings(env);
-    case SettingsPage::about: return new AboutSettings(env);
+    case SettingsPage::general:
+        return new GeneralSettings(env);
+    case SettingsPage::displays:
+        return new DisplaySettings(env);
+    case SettingsPage::home:
+        return new HomeSettings(env);
+    case SettingsPage::calendar:
+        return new CalendarSettings(env);
+    case SettingsPage::tasks:
+        return new TaskSettings(env);
+    case SettingsPage::awake:
+        return new AwakeSettings(env);
+    case SettingsPage::alerts:
+        return new AlertSettings(env);
+    case SettingsPage::shelf:
+        return new ShelfSettings(env);
+    case SettingsPage::ai:
+        return new AISettings(env);
+    case SettingsPage::about:
+        return new AboutSettings(env);
     }
     return nullptr;
 }

@@ -15,14 +15,16 @@ QString ShelfSettings::countText(std::size_t count) {
 
 ShelfSettings::ShelfSettings(SettingsEnvironment& env, QWidget* parent) : SettingsForm(parent) {
     Prefs& prefs = env.prefs;
-    FormSection* s = addSection(QString(), QStringLiteral("The shelf remembers where your files are; it doesn\u2019t copy "
-                                                          "them. Taking something off the shelf never deletes the file."));
+    FormSection* s =
+        addSection(QString(), QStringLiteral("The shelf remembers where your files are; it doesn\u2019t copy "
+                                             "them. Taking something off the shelf never deletes the file."));
     auto* use = new ToggleSwitch(QStringLiteral("Use the shelf"));
     Binding::toggle(use, prefs.shelfEnabled, "shelfEnabled", m_bag);
     s->addRow(Form::row(QStringLiteral("Use the shelf"), use));
     auto* drag = new ToggleSwitch(QStringLiteral("Open the shelf when you drag something to the notch"));
     Binding::toggle(drag, prefs.shelfOpenOnDrag, "shelfOpenOnDrag", m_bag);
-    QWidget* dragRow = s->addRow(Form::row(QStringLiteral("Open the shelf when you drag something to the notch"), drag));
+    QWidget* dragRow =
+        s->addRow(Form::row(QStringLiteral("Open the shelf when you drag something to the notch"), drag));
     // A stored number of days that is no choice shows no choice, and still applies.
     auto* expiry = new QComboBox;
     Binding::picker(expiry, prefs.shelfExpiryDays,

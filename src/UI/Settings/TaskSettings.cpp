@@ -14,9 +14,10 @@ namespace vanto {
 TaskSettings::TaskSettings(SettingsEnvironment& env, QWidget* parent) : SettingsForm(parent), m_env(env) {
     Prefs& prefs = env.prefs;
     FormSection* first = addSection(
-        QString(), QStringLiteral("Tasks are your reminder lists, so they sync wherever a tool such as vdirsyncer "
-                                  "syncs their folder. Type \u201cCall mom at 5pm\u201d or \u201cPay rent "
-                                  "tomorrow\u201d and Tessaryl sets the day and time."));
+        QString(),
+        QStringLiteral("Tasks are your reminder lists, so they sync wherever a tool such as vdirsyncer "
+                       "syncs their folder. Type \u201cCall mom at 5pm\u201d or \u201cPay rent "
+                       "tomorrow\u201d and Tessaryl sets the day and time."));
     first->addRow(HomeToggle::row(QStringLiteral("Show Tasks on Home"), HomeWidget::tasks, prefs, m_bag));
     auto* scope = new QComboBox;
     Binding::picker(scope, prefs.taskScope,
@@ -24,9 +25,11 @@ TaskSettings::TaskSettings(SettingsEnvironment& env, QWidget* parent) : Settings
                      {TaskScope::all, QStringLiteral("Every open task")}},
                     "taskScope", m_bag);
     first->addRow(Form::row(QStringLiteral("List"), scope));
-    auto* alerts = new ToggleSwitch(QStringLiteral("Alert in the notch when a task is due, with Done and Snooze"));
+    auto* alerts =
+        new ToggleSwitch(QStringLiteral("Alert in the notch when a task is due, with Done and Snooze"));
     Binding::toggle(alerts, prefs.taskAlerts, "taskAlerts", m_bag);
-    first->addRow(Form::row(QStringLiteral("Alert in the notch when a task is due, with Done and Snooze"), alerts));
+    first->addRow(
+        Form::row(QStringLiteral("Alert in the notch when a task is due, with Done and Snooze"), alerts));
 
     m_lists = addSection(QStringLiteral("Reminders lists"));
     if (RemindersService* reminders = env.app.reminders.get()) {
@@ -54,15 +57,18 @@ void TaskSettings::buildLists() {
     }
     // This desktop has no privacy settings to send the user to: the text stays, the button goes.
     if (access == RemindersService::Access::denied) {
-        m_lists->addRow(Form::row({Form::secondary(QStringLiteral("Reminders access is off for Tessaryl.")), nullptr}));
+        m_lists->addRow(
+            Form::row({Form::secondary(QStringLiteral("Reminders access is off for Tessaryl.")), nullptr}));
         return;
     }
     Prefs& prefs = m_env.prefs;
     std::vector<std::pair<std::string, QString>> choices{{std::string(), QStringLiteral("Default list")}};
-    for (const auto& l : reminders->lists()) choices.emplace_back(l.id, QString::fromStdString(l.title));
+    for (const auto& l : reminders->lists())
+        choices.emplace_back(l.id, QString::fromStdString(l.title));
     auto* addTo = new QComboBox;
     addTo->setObjectName(QStringLiteral("taskAddList"));
-    for (const auto& [id, title] : choices) addTo->addItem(title, QString::fromStdString(id));
+    for (const auto& [id, title] : choices)
+        addTo->addItem(title, QString::fromStdString(id));
     addTo->setCurrentIndex(addTo->findData(QString::fromStdString(prefs.taskAddList())));
     connect(addTo, &QComboBox::activated, this,
             [addTo, &prefs](int i) { prefs.taskAddList = addTo->itemData(i).toString().toStdString(); });
