@@ -10,6 +10,7 @@
 #include "Linux/PointerX11.h"
 #include "Linux/QtMainQueue.h"
 #include "Linux/ScreensQt.h"
+#include "Linux/SleepEventsLogind.h"
 #include "Linux/X11.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/Haptics.h"
@@ -64,7 +65,8 @@ struct OtherClient {
 } // namespace
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     ASSERT_TRUE(screens.available());
     const auto list = screens.screens();
     ASSERT_EQ(list.size(), 1u);
@@ -135,7 +137,8 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     bool anyVisible = false;
     NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; },
                          {},    {},    {},     {},   [&](bool v) { anyVisible = v; }};
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
     std::map<std::uint32_t, NotchPanel*> panels;
@@ -187,7 +190,8 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
     NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
     NotchPanel* panel = nullptr;
@@ -244,7 +248,8 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     setAtomsProperty(other, screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {player});
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
     // The display with the keyboard is the one under the user's active window.
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
 
     panel.setCollectionBehavior(0x151);

@@ -9,6 +9,7 @@
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "Linux/QtMainQueue.h"
+#include "Linux/SleepEventsLogind.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Notch/NotchWindowController.h"
 #include "Model/Shell/AppModel.h"
@@ -35,7 +36,8 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     test::FakeDefaultsStore store;
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     AppModel app(queue, prefs);
-    NotchSurface surface(queue, prefs, app);
+    SleepEventsLogind sleep;
+    NotchSurface surface(queue, prefs, app, sleep);
     NotchContextBridge bridge(NotchContext::shared(), app, prefs);
     surface.start();
     ASSERT_TRUE(

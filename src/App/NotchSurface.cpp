@@ -28,8 +28,8 @@ struct NotchSurface::Parts {
     NotchManager manager;
     Subscription shelfCount;
 
-    Parts(MainQueue& queue, Prefs& prefs, AppModel& app)
-        : app(app),
+    Parts(MainQueue& queue, Prefs& prefs, AppModel& app, SleepEvents& sleep)
+        : app(app), screens(sleep),
           haptics(prefs, actuator), env{queue, prefs, app.moment, app.live, [&app] { app.dismissMoment(); },
                                         [&prefs, &app](const std::vector<HomeWidget>& widgets) {
                                             const std::size_t shown =
@@ -49,8 +49,8 @@ struct NotchSurface::Parts {
           }) {}
 };
 
-NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app)
-    : m(std::make_unique<Parts>(queue, prefs, app)) {}
+NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, SleepEvents& sleep)
+    : m(std::make_unique<Parts>(queue, prefs, app, sleep)) {}
 
 NotchSurface::~NotchSurface() {
     if (NotchManager::hasShared() && &NotchManager::shared() == &m->manager) NotchManager::setShared(nullptr);

@@ -9,12 +9,13 @@ class MainQueue;
 class NotchManager;
 class Prefs;
 class Haptics;
+class SleepEvents;
 
 // The notch surface on this desktop: the display, pointer and haptics backends, the haptics
 // service and the notch manager with its panels, tied to the hub. Made once by the application.
 class NotchSurface {
 public:
-    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app);
+    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, SleepEvents& sleep);
     ~NotchSurface();
 
     // Installs the manager as the shared one, tells the hub about the pointer and the pause, and

@@ -129,7 +129,7 @@ struct Application {
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
-        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model, *sleepEvents);
         links = std::make_unique<vanto::DesktopUrlOpener>();
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
                                                                    *prefs, links.get());
