@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -209,36 +211,54 @@ double run(const std::vector<std::string>& argv, std::size_t& lines) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// One cold pass of the reader over the whole corpus, the way the store's first pass runs; seconds.
+double readerPass(std::size_t& lines, bool& limitsFound) {
+    SystemClock clock;
+    vanto::LogReader reader(clock);
+    const auto start = Clock::now();
+    auto usage = reader.read();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    lines = reader.lastPass().linesHandled;
+    limitsFound = usage && usage->limits;
+    return seconds;
+}
+
+// The reader against rg and jq selecting the same lines of the same files, medians of five runs
+// (jq, far slower, runs once). "Cold" means a new reader; the files are in the page cache for all.
 void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
     const Corpus& c = bigCorpus();
     ::setenv("CODEX_HOME", c.home.c_str(), 1);
-    SystemClock clock;
-    double readerSeconds = 0, rgSeconds = -1, jqSeconds = -1;
-    std::size_t readerLines = 0, rgLines = 0, jqLines = 0;
+    constexpr int kRuns = 5;
+    double readerSeconds = 0, rgSeconds = -1, rgAllSeconds = -1, jqSeconds = -1;
+    std::size_t readerLines = 0, rgLines = 0, rgAllLines = 0, jqLines = 0;
     bool limitsFound = false;
-    for (auto _ : state) {
-        vanto::LogReader reader(clock);
-        const auto start = Clock::now();
-        auto usage = reader.read();
-        readerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(readerSeconds);
-        readerLines = reader.lastPass().linesHandled;
-        limitsFound = usage && usage->limits;
-    }
-    std::vector<std::string> rg = {"rg",
-                                   "-j1",
-                                   "--no-config",
-                                   "--no-ignore",
-                                   "--no-filename",
-                                   "--no-line-number",
-                                   "--fixed-strings",
-                                   "token_count"};
+    std::vector<std::string> rg = {
+        "rg",         "--no-config", "--no-ignore", "--no-filename", "--no-line-number", "--fixed-strings",
+        "token_count"};
     std::vector<std::string> jq = {"jq", "-c", R"(select(.payload.type == "token_count"))"};
     for (auto& f : c.files) {
         rg.push_back(f);
         jq.push_back(f);
     }
-    rgSeconds = run(rg, rgLines);
+    std::vector<std::string> rg1 = rg;
+    rg1.insert(rg1.begin() + 1, "-j1");
+    for (auto _ : state) {
+        std::vector<double> reader, rgOne, rgAll;
+        for (int i = 0; i < kRuns; ++i) {
+            reader.push_back(readerPass(readerLines, limitsFound));
+            rgOne.push_back(run(rg1, rgLines));
+            rgAll.push_back(run(rg, rgAllLines));
+        }
+        readerSeconds = median(reader);
+        rgSeconds = median(rgOne);
+        rgAllSeconds = median(rgAll);
+        state.SetIterationTime(readerSeconds);
+    }
     jqSeconds = run(jq, jqLines);
 
     const double gb = double(c.bytes) / 1e9;
@@ -248,19 +268,31 @@ void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
     state.counters["reader_lines"] = double(readerLines);
     state.counters["expected_lines"] = double(c.markerLines);
     state.counters["rg_j1_GBps"] = rgSeconds > 0 ? gb / rgSeconds : 0;
+    state.counters["rg_all_GBps"] = rgAllSeconds > 0 ? gb / rgAllSeconds : 0;
     state.counters["rg_lines"] = double(rgLines);
     state.counters["jq_GBps"] = jqSeconds > 0 ? gb / jqSeconds : 0;
     state.counters["jq_lines"] = double(jqLines);
     state.counters["x_rg"] = rgSeconds > 0 ? rgSeconds / readerSeconds : 0;
     state.counters["x_jq"] = jqSeconds > 0 ? jqSeconds / readerSeconds : 0;
-    if (!limitsFound || readerLines != c.markerLines) state.SkipWithError("the reader missed lines");
+    if (!limitsFound || readerLines != c.markerLines || rgAllLines != c.markerLines)
+        state.SkipWithError("the reader missed lines");
     if (rgSeconds < 0 || jqSeconds < 0)
         state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
 }
 BENCHMARK(BM_ColdReadAgainstRgAndJq)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The reader alone, for profiles.
+void BM_ColdReadOnly(benchmark::State& state) {
+    ::setenv("CODEX_HOME", bigCorpus().home.c_str(), 1);
+    std::size_t lines = 0;
+    bool limits = false;
+    for (auto _ : state)
+        state.SetIterationTime(readerPass(lines, limits));
+}
+BENCHMARK(BM_ColdReadOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The pass the store runs every minute while the card is shown: 1,000 logs, none of them grown.
-void BM_RereadNoGrowth1000Files(benchmark::State& state) {
+const std::string& rereadHome() {
     static const std::string home = [] {
         const std::string h = tempDir("vanto-bench-reread");
         Generator gen(7);
@@ -273,6 +305,11 @@ void BM_RereadNoGrowth1000Files(benchmark::State& state) {
         }
         return h;
     }();
+    return home;
+}
+
+void BM_RereadNoGrowth1000Files(benchmark::State& state) {
+    const std::string& home = rereadHome();
     ::setenv("CODEX_HOME", home.c_str(), 1);
     SystemClock clock;
     vanto::LogReader reader(clock);
@@ -283,5 +320,24 @@ void BM_RereadNoGrowth1000Files(benchmark::State& state) {
     state.counters["bytes_read"] = double(reader.lastPass().bytesRead);
 }
 BENCHMARK(BM_RereadNoGrowth1000Files)->Unit(benchmark::kMillisecond);
+
+// The floor for a reread: a walk over the same folders that only looks at each entry's size and time.
+void BM_StatWalk1000Files(benchmark::State& state) {
+    const std::string root = rereadHome() + "/sessions";
+    for (auto _ : state) {
+        std::size_t seen = 0;
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                ++seen;
+                bytes += std::uintmax_t(st.st_size) + std::uintmax_t(st.st_mtim.tv_sec & 1);
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+        if (seen != 1000) state.SkipWithError("the walk missed files");
+    }
+}
+BENCHMARK(BM_StatWalk1000Files)->Unit(benchmark::kMillisecond);
 
 } // namespace

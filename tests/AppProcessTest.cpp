@@ -121,8 +121,10 @@ TEST(AppProcess, SnapshotModeExitsWithoutTouchingTheSettings) {
     env.remove(QStringLiteral("DISPLAY")); // renders offscreen unless told otherwise: no display needed
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
+    // The argument after the flag names the folder whatever it is: "--out" here, in a folder of its own.
+    p.setWorkingDirectory(QString::fromStdString(vanto::test::makeTempDir("cwd")));
     p.start(kProgram, {QStringLiteral("--snapshots"), QStringLiteral("--out")});
-    ASSERT_TRUE(p.waitForFinished(5000));
+    ASSERT_TRUE(p.waitForFinished(60000)); // the scenes take a few seconds
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(f.config + "/vanto"));
     EXPECT_FALSE(std::filesystem::exists(f.runtime + "/vanto"));

@@ -97,10 +97,10 @@ TEST_F(LogReaderPass, GrowthIsReadOnceAndAHalfLineWaits) {
     EXPECT_EQ(usage->limits->primary->usedPercent, 20);
     EXPECT_EQ(reader.state(log())->leftover, "");
 
-    // Unchanged: opened, nothing read, state kept.
+    // Unchanged: not even opened, state kept.
     const auto before = *reader.state(log());
     usage = reader.read();
-    EXPECT_EQ(reader.lastPass().filesOpened, 1u);
+    EXPECT_EQ(reader.lastPass().filesOpened, 0u);
     EXPECT_EQ(reader.lastPass().bytesRead, 0u);
     EXPECT_EQ(reader.state(log())->offset, before.offset);
     EXPECT_EQ(usage->lastUsed, t2);

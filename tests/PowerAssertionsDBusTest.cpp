@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "InhibitBus.h"
 #include "Linux/PowerAssertionsDBus.h"
 #include "Model/Services/KeepAwake.h"
 #include "TestEnv.h"
@@ -19,78 +20,12 @@
 
 using namespace vanto;
 using Type = PowerAssertions::Type;
+using test::InhibitBus;
+using test::kIdle;
+using test::kScreen;
+using test::waitFor;
 
-// A private bus of our own, standing for both the system and the session bus, with the fake
-// logind and ScreenSaver service on it.
-namespace {
-const QStringList kIdle{"idle|Tessaryl|Tessaryl Keep Awake|block"};
-const QStringList kScreen{"Tessaryl|Tessaryl Keep Awake (screen)"};
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-class InhibitBus : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_bus = new QProcess;
-        const QString dir = QString::fromStdString(test::makeTempDir("bus"));
-        s_bus->start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                     "--address=unix:path=" + dir + "/bus"});
-        ASSERT_TRUE(s_bus->waitForReadyRead(5000)) << "dbus-daemon did not start";
-        s_address = QString::fromUtf8(s_bus->readLine()).trimmed();
-        s_fake = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", s_address);
-        s_fake->setProcessEnvironment(env);
-        s_fake->setProcessChannelMode(QProcess::ForwardedChannels);
-        s_fake->start(VANTO_BINARY_DIR "/tests/FakeInhibitService", {});
-        ASSERT_TRUE(s_fake->waitForStarted(5000));
-        QDBusConnection c = QDBusConnection::connectToBus(s_address, "control");
-        ASSERT_TRUE(waitFor([&] {
-            return c.interface()->isServiceRegistered("org.freedesktop.login1").value();
-        })) << "the fake service did not come up";
-    }
-    static void TearDownTestSuite() {
-        for (QProcess* p : {s_fake, s_bus}) {
-            if (!p) continue;
-            p->kill();
-            p->waitForFinished(5000);
-            delete p;
-        }
-        s_fake = s_bus = nullptr;
-    }
-    void SetUp() override { call("Refuse", {false}); }
-
-    static QDBusConnection bus(const char* name) { return QDBusConnection::connectToBus(s_address, name); }
-    static QDBusMessage call(const QString& method, const QList<QVariant>& args = {}) {
-        auto m = QDBusMessage::createMethodCall("org.vanto.FakeInhibit", "/org/vanto/FakeInhibit",
-                                                "org.vanto.FakeInhibit", method);
-        m.setArguments(args);
-        return bus("control").call(m, QDBus::Block, 5000);
-    }
-    static QStringList locks() { return call("Locks").arguments().value(0).toStringList(); }
-    static QStringList cookies() { return call("Cookies").arguments().value(0).toStringList(); }
-    static bool nothingHeld() {
-        return waitFor([] { return locks().isEmpty() && cookies().isEmpty(); });
-    }
-
-    static QProcess* s_bus;
-    static QProcess* s_fake;
-    static QString s_address;
-};
-QProcess* InhibitBus::s_bus = nullptr;
-QProcess* InhibitBus::s_fake = nullptr;
-QString InhibitBus::s_address;
-} // namespace
-
+// The fake logind and ScreenSaver service on a private bus of its own (InhibitBus.h).
 TEST_F(InhibitBus, TakesAndGivesBackTheIdleLockAndTheScreenHold) {
     PowerAssertionsDBus a(bus("system"), bus("session"));
     EXPECT_TRUE(a.available());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Core/UsageParsing.h"
 
@@ -135,6 +137,73 @@ TEST(UsageParsingCodex, Table) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UsageParsing::codex(c.text), c.want) << c.name;
+}
+
+// The fast path must read every line exactly as the general parser does: the table above, lines
+// whose values the two parsers could read apart, and random damage to all of them.
+TEST(UsageParsingCodex, FastPathAgreesWithTheGeneralParser) {
+    const std::string base =
+        R"({"timestamp":"2025-03-01T09:30:15.250Z","payload":{"type":"token_count","info":{"last_token_usage":{"input_tokens":5}},"rate_limits":{"plan_type":"plus","primary":{"used_percent":12.5,"window_minutes":300,"resets_at":1740835815},"secondary":{"used_percent":40,"window_minutes":10080.0,"resets_at":1741300000}}}})";
+    const std::string stamp = R"({"timestamp":"2025-03-01T09:30:15Z","payload":{"type":"token_count",)";
+    std::vector<std::string> lines = {
+        base,
+        stamp + R"("rate_limits":{"primary":{"used_percent":-0}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":-0.0}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":18446744073709551616}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":-9223372036854775809}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":1e-400}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":1E+2,"resets_at":0.1e1}}}})",
+        R"({"timestamp":"2025-03-01T09:30:15Z","payload":{"type":"tok\u0065n_count","rate_limits":{}}})",
+        stamp + R"("note":"\ud800"}})",
+        stamp + R"("note":"\ud83d\ude00"}})",
+        R"({"timestamp":"2025-03-01T09:30:15Z","pay\u006coad":{"type":"token_count"}})",
+        stamp + R"("rate_limits":{"plan_type":"a\"b\\c\/d\n"}}})",
+        " \t" + base + " \r",
+        base + "\n",
+        base + " " + base,
+        std::string(2000, '[') + std::string(2000, ']'),
+        stamp + R"("x":)" + std::string(1500, '[') + std::string(1500, ']') + "}}",
+        stamp + "\"n\":\"\xff\"}}",
+        stamp + "\"n\":\"\xc3\xa9\"}}",
+        stamp + std::string("\"n\":\"a\0b\"}}", 12),
+        "null",
+        "true",
+        "1",
+        "\"token_count\"",
+        "[]",
+        "{}",
+    };
+    std::mt19937 random(20261231);
+    const std::string alphabet = "{}[]\":,.-+0123456789eEtrufalsn \\u\x7f\xc3\xa9";
+    const std::size_t seeds = lines.size();
+    for (std::size_t i = 0; i < seeds; ++i) {
+        for (int k = 0; k < 400; ++k) {
+            std::string damaged = lines[i];
+            const int edits = 1 + int(random() % 4);
+            for (int e = 0; e < edits && !damaged.empty(); ++e) {
+                const std::size_t at = random() % damaged.size();
+                switch (random() % 3) {
+                case 0:
+                    damaged[at] = alphabet[random() % alphabet.size()];
+                    break;
+                case 1:
+                    damaged.erase(at, 1 + random() % 3);
+                    break;
+                default:
+                    damaged.insert(at, 1, alphabet[random() % alphabet.size()]);
+                    break;
+                }
+            }
+            lines.push_back(std::move(damaged));
+        }
+    }
+    std::size_t read = 0;
+    for (const std::string& l : lines) {
+        const auto fast = UsageParsing::codex(l);
+        EXPECT_EQ(fast, UsageParsing::codexByGeneralParser(l)) << l.substr(0, 300);
+        read += fast.has_value();
+    }
+    EXPECT_GT(read, 100u); // the damage left plenty of readable lines to compare
 }
 
 TEST(UsageParsingClaude, Table) {

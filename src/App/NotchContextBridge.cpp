@@ -41,6 +41,8 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     }
     auto changed = [this](const auto&) { push(); };
     m_subscriptions += prefs.shelfEnabled.changes(changed);
+    // The Shelf tab's badge.
+    m_subscriptions += app.shelf.items.changes(changed);
     if (app.media) {
         m_subscriptions += app.media->artwork.changes(changed);
         m_subscriptions += app.media->appIcon.changes(changed);
@@ -69,6 +71,7 @@ NotchContextBridge::~NotchContextBridge() {
 void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();
     v.shelfEnabled = m_prefs.shelfEnabled();
+    v.shelfCount = static_cast<int>(m_app.shelf.items().size());
     if (m_app.media) {
         v.media.artwork = imageOf(m_app.media->artwork());
         v.media.appIcon = imageOf(m_app.media->appIcon());

@@ -26,7 +26,6 @@ struct NotchSurface::Parts {
     Haptics haptics;
     NotchEnvironment env;
     NotchManager manager;
-    Subscription shelfCount;
 
     Parts(MainQueue& queue, Prefs& prefs, AppModel& app, SleepEvents& sleep)
         : app(app), screens(sleep),
@@ -64,21 +63,19 @@ void NotchSurface::start() {
     NotchManager* manager = &m->manager;
     m->app.isPaused = [manager] { return manager->paused; };
     m->app.isPointerOverNotch = [manager] { return manager->pointerOverNotch(); };
-    // The open panel hands its drops to the shelf and shows the shelf's count on its tab.
-    NotchContext& context = NotchContext::shared();
+    // The open panel hands its drops to the shelf.
     AppModel& app = m->app;
-    context.actions.addToShelf = [&app](const QMimeData& data) {
+    NotchContext::shared().actions.addToShelf = [&app](const QMimeData& data) {
         return app.shelf.addFrom(dropProviders(data));
     };
-    m->shelfCount = app.shelf.items.sink([&context](const std::vector<ShelfItem>& items) {
-        auto values = context.values();
-        values.shelfCount = static_cast<int>(items.size());
-        context.update(values);
-    });
     manager->start();
     if (!manager->followsPointer())
         Log::error("the pointer cannot be followed on this desktop; the notch opens from the menu and the "
                    "hot key only");
+}
+
+NotchEnvironment& NotchSurface::environment() {
+    return m->env;
 }
 
 NotchManager& NotchSurface::manager() {

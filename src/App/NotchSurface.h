@@ -10,6 +10,7 @@ class NotchManager;
 class Prefs;
 class Haptics;
 class SleepEvents;
+struct NotchEnvironment;
 
 // The notch surface on this desktop: the display, pointer and haptics backends, the haptics
 // service and the notch manager with its panels, tied to the hub. Made once by the application.
@@ -24,6 +25,9 @@ public:
 
     NotchManager& manager();
     Haptics& haptics();
+    // What the notch models of this surface read of the hub; also serves notch models built
+    // without a panel (the snapshot renderer's).
+    NotchEnvironment& environment();
 
 private:
     struct Parts;

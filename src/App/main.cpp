@@ -23,6 +23,9 @@
 #include "Linux/CredentialFile.h"
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
+#include "Linux/DragOutQt.h"
+#include "Linux/FileIconsQt.h"
+#include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
 #include "Linux/HttpCurl.h"
 #include "Linux/ImageCodecQt.h"
@@ -37,16 +40,20 @@
 #include "Linux/SleepEventsLogind.h"
 #include "Linux/SystemBeepQt.h"
 #include "Linux/SystemSoundPaplay.h"
+#include "Linux/ThumbnailerQt.h"
 #include "Linux/VdirEventStore.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/MediaKeyTap.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
+#include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
+#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
+#include "UI/Snapshots/Snapshots.h"
 
 namespace {
 
@@ -71,6 +78,13 @@ struct Application {
     vanto::PasteboardQt pasteboard;
     vanto::SystemBeepQt beep;
     vanto::PngConverterQt pngConverter;
+    // What the shelf asks of the desktop; there is no sending to nearby devices nor a share sheet.
+    vanto::ThumbnailerQt thumbnailer;
+    vanto::FileIconsQt fileIcons;
+    vanto::FileManagerDBus fileManager;
+    vanto::DragOutQt dragOut;
+    vanto::SharingUnavailable airDrop;
+    vanto::SharingUnavailable share;
     // Keep-awake, lid-closed mode and the timer's sound.
     std::unique_ptr<vanto::PowerAssertionsDBus> powerAssertions;
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
@@ -91,11 +105,22 @@ struct Application {
         vanto::NotchContext::shared().card = nullptr;
     }
 
-    void createModel(vanto::MainQueue& queue) {
-        store = std::make_unique<vanto::DefaultsJsonFile>(vanto::DefaultsJsonFile::defaultPath());
+    // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
+    // reach: the settings are a copy in memory and the shelf has no file, so even a run that is cut
+    // off half-way leaves both as they were.
+    enum class Mode { application, snapshots };
+
+    void createModel(vanto::MainQueue& queue, Mode mode = Mode::application) {
+        const std::string settingsPath = vanto::DefaultsJsonFile::defaultPath();
+        if (mode == Mode::snapshots)
+            store = std::make_unique<vanto::DefaultsMemory>(
+                vanto::DefaultsJsonFile::read(settingsPath).value_or(nlohmann::json::object()));
+        else
+            store = std::make_unique<vanto::DefaultsJsonFile>(settingsPath);
         prefs = std::make_unique<vanto::Prefs>(*store);
         vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
+        if (mode == Mode::snapshots) ports.shelfFile = std::string();
         calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
         remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
         ports.calendarStore = calendarStore.get();
@@ -113,6 +138,8 @@ struct Application {
         ports.pasteboard = &pasteboard;
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
+        links = std::make_unique<vanto::DesktopUrlOpener>();
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();
@@ -130,7 +157,6 @@ struct Application {
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
         notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model, *sleepEvents);
-        links = std::make_unique<vanto::DesktopUrlOpener>();
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
                                                                    *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
@@ -180,11 +206,21 @@ struct Application {
     }
 };
 
-int runSnapshots(int argc, char** argv, const std::string& /*folder*/) {
+int runSnapshots(int argc, char** argv, const std::string& folder) {
     // Renders offscreen unless told otherwise, so it needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The renderer has no scenes in this build: nothing is drawn and nothing is written.
+    QApplication::setApplicationName(QStringLiteral("Tessaryl"));
+    vanto::Fonts::install();
+    vanto::QtMainQueue queue;
+    {
+        // No service is started and no panel opens: the renderer sets the services' state itself.
+        Application application;
+        application.createModel(queue, Application::Mode::snapshots);
+        vanto::Snapshots::run(folder, {queue, *application.model, *application.prefs,
+                                       application.notch->environment(), vanto::NotchContext::shared()});
+        queue.shutdown();
+    }
     return 0;
 }
 

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
+#include <string>
 
 namespace vanto::UsageParsing {
 
@@ -339,9 +342,108 @@ std::optional<TimePoint> date(std::string_view s) {
     return *whole + std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanos));
 }
 
+namespace {
+
+// What a replay of the fast parser's document made of the line.
+enum class Replay { taken, refused, unsure };
+
+// Feeds a document the fast parser accepted to the same event reader the general parser feeds, in
+// document order, so both see one and the same sequence of keys and values. Where the two parsers
+// could disagree about a value, the line is left to the general one.
+Replay replay(simdjson::dom::element e, CodexLineSax& sax) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+    case Type::OBJECT: {
+        simdjson::dom::object object;
+        if (e.get_object().get(object) != simdjson::SUCCESS) return Replay::unsure;
+        if (!sax.start_object(std::size_t(-1))) return Replay::refused;
+        for (const simdjson::dom::key_value_pair field : object) {
+            std::string key(field.key);
+            if (!sax.key(key)) return Replay::refused;
+            const Replay r = replay(field.value, sax);
+            if (r != Replay::taken) return r;
+        }
+        return sax.end_object() ? Replay::taken : Replay::refused;
+    }
+    case Type::ARRAY: {
+        simdjson::dom::array array;
+        if (e.get_array().get(array) != simdjson::SUCCESS) return Replay::unsure;
+        if (!sax.start_array(std::size_t(-1))) return Replay::refused;
+        for (const simdjson::dom::element item : array) {
+            const Replay r = replay(item, sax);
+            if (r != Replay::taken) return r;
+        }
+        return sax.end_array() ? Replay::taken : Replay::refused;
+    }
+    case Type::STRING: {
+        std::string text(e.get_string().value_unsafe());
+        return sax.string(text) ? Replay::taken : Replay::refused;
+    }
+    case Type::INT64: {
+        const std::int64_t v = e.get_int64().value_unsafe();
+        const bool ok = v < 0 ? sax.number_integer(v) : sax.number_unsigned(std::uint64_t(v));
+        return ok ? Replay::taken : Replay::refused;
+    }
+    case Type::UINT64:
+        return sax.number_unsigned(e.get_uint64().value_unsafe()) ? Replay::taken : Replay::refused;
+    case Type::DOUBLE: {
+        const double v = e.get_double().value_unsafe();
+        // "-0" is a whole number to one parser and a negative zero to the other.
+        if (v == 0 && std::signbit(v)) return Replay::unsure;
+        std::string raw;
+        return sax.number_float(v, raw) ? Replay::taken : Replay::refused;
+    }
+    case Type::BOOL:
+        return sax.boolean(e.get_bool().value_unsafe()) ? Replay::taken : Replay::refused;
+    case Type::NULL_VALUE:
+        return sax.null() ? Replay::taken : Replay::refused;
+    }
+    return Replay::unsure;
+}
+
+// The fast path: nothing when the fast parser cannot vouch for reading the line exactly as the
+// general parser does (it refused the line, or the line has escaped code points, whose edge cases
+// the two treat apart). A line the fast parser accepts is valid JSON to both.
+std::optional<CodexLineSax> fastCodex(std::string_view line, bool& decided) {
+    decided = false;
+    if (::memmem(line.data(), line.size(), "\\u", 2) != nullptr) return std::nullopt;
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(line.data(), line.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+    CodexLineSax sax;
+    switch (replay(root, sax)) {
+    case Replay::taken:
+        decided = true;
+        return sax;
+    case Replay::refused:
+        decided = true;
+        return std::nullopt;
+    case Replay::unsure:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<CodexLine> codexFrom(const CodexLineSax& sax);
+
+} // namespace
+
 std::optional<CodexLine> codex(std::string_view line) {
+    bool decided = false;
+    if (auto sax = fastCodex(line, decided)) return sax->rootIsObject ? codexFrom(*sax) : std::nullopt;
+    if (decided) return std::nullopt;
+    return codexByGeneralParser(line);
+}
+
+std::optional<CodexLine> codexByGeneralParser(std::string_view line) {
     CodexLineSax sax;
     if (!json::sax_parse(line.begin(), line.end(), &sax) || !sax.rootIsObject) return std::nullopt;
+    return codexFrom(sax);
+}
+
+namespace {
+
+std::optional<CodexLine> codexFrom(const CodexLineSax& sax) {
     const CodexLineSax::Fields& f = sax.fields;
     if (!f.payload.isObject) return std::nullopt;
     if (!f.payload.type || *f.payload.type != "token_count") return std::nullopt;
@@ -361,6 +463,8 @@ std::optional<CodexLine> codex(std::string_view line) {
     }
     return result;
 }
+
+} // namespace
 
 std::optional<ClaudeLimits> claudeLimits(std::string_view body) {
     const json root = parse(body);

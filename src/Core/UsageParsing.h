@@ -26,6 +26,8 @@ struct CodexLine {
 // One Codex log line without its line break. Nothing unless it is a token-count event with a
 // readable time stamp; then either part may still be absent.
 std::optional<CodexLine> codex(std::string_view line);
+// The same, always through the general JSON parser: the reference the fast path is held to.
+std::optional<CodexLine> codexByGeneralParser(std::string_view line);
 
 // The body of the Claude usage answer. Nothing unless the five-hour or the weekly window is there.
 std::optional<ClaudeLimits> claudeLimits(std::string_view json);

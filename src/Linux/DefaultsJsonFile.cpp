@@ -60,28 +60,43 @@ std::string DefaultsJsonFile::defaultPath() {
     return base + "/vanto/defaults.json";
 }
 
-void DefaultsJsonFile::load() {
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The file's object, read without changing anything: nothing when it is missing, a reason when it
+// cannot be used.
+struct ReadResult {
+    std::optional<nlohmann::json> values;
+    std::string failure; // empty when the file was read or is missing
+};
+
+ReadResult readObject(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        const int err = errno;
-        setAside("couldn't open it: " + errorText(err));
-        return;
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {std::nullopt, "couldn't open it: " + errorText(errno)};
     }
     std::string text;
     const bool ok = readAll(fd, text);
     const int err = errno;
     ::close(fd);
-    if (!ok) {
-        setAside("couldn't read it: " + errorText(err));
-        return;
-    }
+    if (!ok) return {std::nullopt, "couldn't read it: " + errorText(err)};
     auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        setAside("it is not a JSON object");
-        return;
-    }
-    m_values = std::move(parsed);
+    if (parsed.is_discarded() || !parsed.is_object()) return {std::nullopt, "it is not a JSON object"};
+    return {std::move(parsed), {}};
+}
+
+} // namespace
+
+std::optional<nlohmann::json> DefaultsJsonFile::read(const std::string& path) {
+    return readObject(path).values;
+}
+
+void DefaultsJsonFile::load() {
+    ReadResult r = readObject(m_path);
+    if (r.values)
+        m_values = std::move(*r.values);
+    else if (!r.failure.empty())
+        setAside(r.failure);
 }
 
 // Keeps an unreadable file for the user to look at; the settings start from their defaults. If the

@@ -17,6 +17,9 @@ public:
 
     // $XDG_CONFIG_HOME/vanto/defaults.json, with ~/.config when the variable is unset or not absolute.
     static std::string defaultPath();
+    // The settings stored in the file, read without changing or moving anything; nothing when the
+    // file is missing or cannot be read as a JSON object.
+    static std::optional<nlohmann::json> read(const std::string& path);
 
     bool available() const override { return m_writable; }
     std::optional<nlohmann::json> value(std::string_view key) const override;

@@ -59,4 +59,35 @@ std::optional<Bytes> PasteboardQt::tiffData() const {
     return dataOf("image/tiff");
 }
 
+QMimeData* PasteboardQt::mimeData(const std::vector<PasteboardObject>& objects) {
+    if (objects.empty()) return nullptr;
+    QList<QUrl> urls;
+    QStringList texts, urlTexts;
+    QByteArray copiedFiles("copy");
+    for (const auto& o : objects) {
+        const QString value = QString::fromStdString(o.value);
+        if (o.kind == PasteboardObject::Kind::text) {
+            texts << value;
+            continue;
+        }
+        const QUrl url(value);
+        urls << url;
+        urlTexts << (url.isLocalFile() ? url.toLocalFile() : value);
+        if (url.isLocalFile()) copiedFiles += "\n" + url.toEncoded();
+    }
+    auto* data = new QMimeData;
+    if (!urls.isEmpty()) data->setUrls(urls);
+    if (copiedFiles.contains('\n'))
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), copiedFiles);
+    data->setText((texts.isEmpty() ? urlTexts : texts).join(QLatin1Char('\n')));
+    return data;
+}
+
+void PasteboardQt::write(const std::vector<PasteboardObject>& objects) {
+    if (!available()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (QMimeData* data = mimeData(objects)) clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
 } // namespace vanto

@@ -17,6 +17,17 @@ public:
     // Points: half the pixels, in whole numbers, as images are decoded for scale 2.
     double pointWidth() const { return pixelWidth() / 2; }
     double pointHeight() const { return pixelHeight() / 2; }
+
+    // The decoded pixels, for views that draw the image themselves: 32-bit premultiplied ARGB words
+    // in native byte order, row after row. Valid as long as the image; none where the backend keeps
+    // its pixels elsewhere.
+    struct Pixels {
+        const unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int bytesPerLine = 0;
+    };
+    virtual std::optional<Pixels> pixels() const { return std::nullopt; }
 };
 using ImagePtr = std::shared_ptr<const Image>;
 

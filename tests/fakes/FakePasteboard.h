@@ -14,6 +14,9 @@ public:
     std::optional<Bytes> png;
     std::optional<Bytes> tiff;
 
+    // Every write, in order, each with the objects it was given.
+    std::vector<std::vector<PasteboardObject>> writes;
+
     void clear() { *this = FakePasteboard(); }
 
     bool available() const override { return isAvailable; }
@@ -22,6 +25,7 @@ public:
     std::optional<std::string> string() const override { return text; }
     std::optional<Bytes> pngData() const override { return png; }
     std::optional<Bytes> tiffData() const override { return tiff; }
+    void write(const std::vector<PasteboardObject>& objects) override { writes.push_back(objects); }
 };
 
 } // namespace vanto::test

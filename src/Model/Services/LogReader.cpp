@@ -1,6 +1,7 @@
 #include "Model/Services/LogReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "Core/UsageParsing.h"
@@ -115,7 +117,42 @@ struct FileHandle {
     }
 };
 
-constexpr std::size_t kChunk = std::size_t(1) << 20;
+// Small enough that a chunk read from the page cache is still in the core's own cache when it is
+// searched.
+constexpr std::size_t kChunk = std::size_t(1) << 17;
+
+// The first place of the marker in [p, p + n), or null. Sixteen places are tried at once by the
+// marker's first, middle and last bytes, so the few that survive are compared whole; most of the
+// bytes of a log are passed over at memory speed.
+const char* findMarker(const char* p, std::size_t n, std::string_view marker) {
+    const std::size_t m = marker.size();
+    if (m < 3 || n < m) return static_cast<const char*>(::memmem(p, n, marker.data(), m));
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const std::size_t mid = m / 2;
+    Bytes first, middle, last;
+    for (int j = 0; j < 16; ++j) {
+        first[j] = static_cast<unsigned char>(marker.front());
+        middle[j] = static_cast<unsigned char>(marker[mid]);
+        last[j] = static_cast<unsigned char>(marker.back());
+    }
+    std::size_t i = 0;
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        Bytes a, b, c;
+        std::memcpy(&a, p + i, 16);
+        std::memcpy(&b, p + i + mid, 16);
+        std::memcpy(&c, p + i + m - 1, 16);
+        const auto hits = (a == first) & (b == middle) & (c == last);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, 16);
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (std::size_t j = 0; j < 16; ++j)
+            if (hits[j] && std::memcmp(p + i + j, marker.data(), m) == 0) return p + i + j;
+    }
+    // The last few places, one at a time: a general search costs more to set up than this.
+    for (; i + m <= n; ++i)
+        if (p[i] == marker.front() && std::memcmp(p + i, marker.data(), m) == 0) return p + i;
+    return nullptr;
+}
 
 // Splits what a file gained into lines. A line that began in an earlier chunk (or pass) is carried
 // in `partial`; inside a chunk only the stretches around a marker hit are looked at, so the bytes
@@ -148,9 +185,7 @@ public:
     }
 
 private:
-    bool contains(const char* p, std::size_t n) const {
-        return ::memmem(p, n, m_marker.data(), m_marker.size()) != nullptr;
-    }
+    bool contains(const char* p, std::size_t n) const { return findMarker(p, n, m_marker) != nullptr; }
     void emit(std::string_view line) {
         ++m_handled;
         m_handler(line);
@@ -159,8 +194,7 @@ private:
     void scan(const char* from, const char* last) {
         const char* pos = from;
         while (pos < last) {
-            const char* hit = static_cast<const char*>(
-                ::memmem(pos, std::size_t(last - pos), m_marker.data(), m_marker.size()));
+            const char* hit = findMarker(pos, std::size_t(last - pos), m_marker);
             if (!hit) return;
             const char* before = static_cast<const char*>(::memrchr(pos, '\n', std::size_t(hit - pos)));
             const char* start = before ? before + 1 : pos;
@@ -181,7 +215,7 @@ namespace {
 
 // Walks a folder with descriptors relative to their parent, so each entry costs one short lookup.
 // Hidden entries are skipped (a hidden folder with everything below it), symbolic links to folders
-// are not followed. Calls found(parent descriptor, name, path) for every chosen log.
+// are not followed. Calls found(parent descriptor, name, path, size) for every chosen log.
 template <class Found>
 void walk(int dirfd, std::string& path, std::chrono::system_clock::time_point since, const Found& found) {
     DIR* dir = ::fdopendir(dirfd);
@@ -213,7 +247,7 @@ void walk(int dirfd, std::string& path, std::chrono::system_clock::time_point si
             const std::size_t n = std::strlen(name);
             // Exactly ".jsonl" in lower case, after a name of at least one character.
             if (n > 6 && std::memcmp(name + n - 6, ".jsonl", 6) == 0 && modified(st) >= since)
-                found(::dirfd(dir), name, path);
+                found(::dirfd(dir), name, path, std::uint64_t(st.st_size));
         }
     }
     path.resize(base);
@@ -234,7 +268,8 @@ void walkRoot(const fs::path& folder, std::chrono::system_clock::time_point sinc
 
 std::vector<fs::path> LogReader::jsonl(const fs::path& folder, std::chrono::system_clock::time_point since) {
     std::vector<fs::path> out;
-    walkRoot(folder, since, [&](int, const char*, const std::string& path) { out.emplace_back(path); });
+    walkRoot(folder, since,
+             [&](int, const char*, const std::string& path, std::uint64_t) { out.emplace_back(path); });
     return out;
 }
 
@@ -246,10 +281,14 @@ void LogReader::readNew(const fs::path& file, std::string_view marker,
 
 void LogReader::readNewLocked(const std::string& path, int fd, std::string_view marker,
                               const std::function<void(std::string_view)>& handler) {
+    readFile(fd, marker, m_files[path], m_stats, handler);
+}
+
+void LogReader::readFile(int fd, std::string_view marker, FileState& state, PassStats& stats,
+                         const std::function<void(std::string_view)>& handler) {
     FileHandle h{fd};
     if (h.fd < 0) return;
-    FileState& state = m_files[path];
-    ++m_stats.filesOpened;
+    ++stats.filesOpened;
     const off_t measured = ::lseek(h.fd, 0, SEEK_END);
     if (measured < 0) {
         state = FileState{};
@@ -270,7 +309,7 @@ void LogReader::readNewLocked(const std::string& path, int fd, std::string_view 
     // Only up to the measured length: bytes appended meanwhile wait for the next pass, so every
     // line reaches the handler once and the leftover stays the true start of the unfinished line.
     std::string partial = state.leftover;
-    LineSplitter splitter(marker, handler, m_stats.linesHandled);
+    LineSplitter splitter(marker, handler, stats.linesHandled);
     std::vector<char> chunk(std::size_t(std::min<std::uint64_t>(kChunk, length - start)));
     std::uint64_t at = start;
     while (at < length) {
@@ -278,7 +317,7 @@ void LogReader::readNewLocked(const std::string& path, int fd, std::string_view 
         const ssize_t n = ::pread(h.fd, chunk.data(), want, off_t(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        m_stats.bytesRead += std::uint64_t(n);
+        stats.bytesRead += std::uint64_t(n);
         splitter.feed(chunk.data(), std::size_t(n), partial);
         at += std::uint64_t(n);
     }
@@ -289,29 +328,84 @@ void LogReader::readNewLocked(const std::string& path, int fd, std::string_view 
     state.leftover = std::move(partial);
 }
 
+struct LogReader::LogJob {
+    std::string path;
+    FileState state;
+    std::uint64_t fresh = 0; // bytes gained since the last pass, as the walk measured them
+    PassStats stats;
+    std::vector<UsageParsing::CodexLine> lines;
+};
+
+namespace {
+
+// Below this much new data a pass is quicker on one thread than starting others.
+constexpr std::uint64_t kParallelBytes = std::uint64_t(32) << 20;
+
+} // namespace
+
 std::optional<CodexUsage> LogReader::read() {
     std::lock_guard guard(m_lock);
     m_stats = PassStats{};
     const auto cut = m_clock.now() - lookBack;
-    if (auto root = codexRoot()) {
-        const auto handler = [this](std::string_view line) {
-            auto parsed = UsageParsing::codex(line);
-            if (!parsed) return;
-            if (parsed->entry) m_codexEntries.push_back(*parsed->entry);
-            if (parsed->limits && (!m_codexLimits || parsed->limits->date >= m_codexLimits->date))
-                m_codexLimits = std::move(parsed->limits);
-        };
-        walkRoot(*root, cut, [&](int dirfd, const char* name, const std::string& path) {
-            readNewLocked(path, ::openat(dirfd, name, O_RDONLY | O_CLOEXEC), codexMarker, handler);
+    const auto root = codexRoot();
+    if (root) {
+        std::vector<LogJob> jobs;
+        std::uint64_t fresh = 0;
+        walkRoot(*root, cut, [&](int, const char*, const std::string& path, std::uint64_t size) {
+            // The walk already measured the file: one that has not moved since the last pass holds
+            // nothing new, and opening it would cost more than the whole walk.
+            auto known = m_files.find(path);
+            if (known != m_files.end() && known->second.offset == size) return;
+            LogJob job{path, known != m_files.end() ? known->second : FileState{}};
+            job.fresh = size > job.state.offset ? size - job.state.offset : size;
+            fresh += job.fresh;
+            jobs.push_back(std::move(job));
         });
+        takeIn(jobs, fresh >= kParallelBytes);
+        // In walk order, as one thread reading them one after another would have taken them.
+        for (LogJob& job : jobs) {
+            m_files[job.path] = std::move(job.state);
+            m_stats.filesOpened += job.stats.filesOpened;
+            m_stats.bytesRead += job.stats.bytesRead;
+            m_stats.linesHandled += job.stats.linesHandled;
+            for (auto& parsed : job.lines) {
+                if (parsed.entry) m_codexEntries.push_back(*parsed.entry);
+                if (parsed.limits && (!m_codexLimits || parsed.limits->date >= m_codexLimits->date))
+                    m_codexLimits = std::move(parsed.limits);
+            }
+        }
     }
     std::erase_if(m_codexEntries, [&](const UsageEntry& e) { return e.date < cut; });
-    if (!codexRoot()) return std::nullopt;
+    if (!root) return std::nullopt;
     CodexUsage usage;
     usage.limits = m_codexLimits;
     for (const auto& e : m_codexEntries)
         if (!usage.lastUsed || e.date > *usage.lastUsed) usage.lastUsed = e.date;
     return usage;
+}
+
+void LogReader::takeIn(std::vector<LogJob>& jobs, bool spread) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            LogJob& job = jobs[i];
+            const auto handler = [&job](std::string_view line) {
+                if (auto parsed = UsageParsing::codex(line)) job.lines.push_back(std::move(*parsed));
+            };
+            readFile(::open(job.path.c_str(), O_RDONLY | O_CLOEXEC), codexMarker, job.state, job.stats,
+                     handler);
+        }
+    };
+    // A first pass can meet gigabytes of logs: the files are independent, so they are spread over
+    // the cores; later passes read what was appended and stay on this thread.
+    const std::size_t threads =
+        spread ? std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) : 1;
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers)
+        t.join();
 }
 
 LogReader::PassStats LogReader::lastPass() const {

@@ -72,6 +72,13 @@ private:
     // As readNew, on a file already opened (or -1 when it could not be).
     void readNewLocked(const std::string& path, int fd, std::string_view marker,
                        const std::function<void(std::string_view line)>& handler);
+    // Takes in what one opened file gained since `state`, which it then updates; touches nothing shared.
+    static void readFile(int fd, std::string_view marker, FileState& state, PassStats& stats,
+                         const std::function<void(std::string_view line)>& handler);
+    // One log a pass takes in, and what came of it.
+    struct LogJob;
+    // Reads every job's file, on several threads when `spread`.
+    static void takeIn(std::vector<LogJob>& jobs, bool spread);
 
     const MainQueue& m_clock;
     mutable std::mutex m_lock;                          // held for a whole pass

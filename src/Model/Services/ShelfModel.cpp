@@ -12,6 +12,8 @@
 #include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
+#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
+#include "Ports/Unavailable/UrlOpenerUnavailable.h"
 
 namespace vanto {
 
@@ -32,7 +34,22 @@ std::string imageStamp(TimePoint t) {
 
 } // namespace
 
-ShelfModel::ShelfModel(Ports ports) : m_ports(std::move(ports)), m_storage(m_ports.fileURL, limit) {}
+namespace {
+template <class Port, class Unavailable> Port& orUnavailable(Port* port) {
+    static Unavailable none;
+    return port ? *port : none;
+}
+} // namespace
+
+ShelfModel::ShelfModel(Ports ports)
+    : m_ports(std::move(ports)), m_storage(m_ports.fileURL, limit),
+      m_thumbnailer(orUnavailable<Thumbnailer, ThumbnailerUnavailable>(m_ports.desktop.thumbnailer)),
+      m_fileIcons(orUnavailable<FileIcons, FileIconsUnavailable>(m_ports.desktop.icons)),
+      m_files(orUnavailable<FileManager, FileManagerUnavailable>(m_ports.desktop.files)),
+      m_opener(orUnavailable<UrlOpener, UrlOpenerUnavailable>(m_ports.desktop.opener)),
+      m_airDrop(orUnavailable<SharingService, SharingUnavailable>(m_ports.desktop.airDrop)),
+      m_share(orUnavailable<SharingService, SharingUnavailable>(m_ports.desktop.share)),
+      m_drag(orUnavailable<DragOut, DragOutUnavailable>(m_ports.desktop.drag)) {}
 
 std::function<void()> ShelfModel::whileAlive(std::function<void()> fn) const {
     return [alive = std::weak_ptr<char>(m_alive), fn = std::move(fn)] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,22 +10,42 @@
 
 #include "Core/Published.h"
 #include "Core/ShelfStorage.h"
+#include "Ports/DragOut.h"
+#include "Ports/FileIcons.h"
+#include "Ports/FileManager.h"
 #include "Ports/ItemProvider.h"
 #include "Ports/MainQueue.h"
 #include "Ports/Pasteboard.h"
 #include "Ports/PngConverter.h"
+#include "Ports/SharingService.h"
 #include "Ports/SystemBeep.h"
+#include "Ports/Thumbnailer.h"
+#include "Ports/UrlOpener.h"
 
 namespace vanto {
 
-// The shelf service: the shelved items in memory, kept in the shelf file, and everything that
-// puts things on the shelf (drops, the pasteboard, URLs, text, image data). Main thread only.
+// The shelf service: the shelved items in memory, kept in the shelf file, everything that puts
+// things on the shelf (drops, the pasteboard, URLs, text, image data) and everything that acts on
+// shelved items (pictures, removing, revealing, copying, sharing, dragging out). Main thread only.
 // Nothing is reported to callers: unusable input is skipped, failures are log lines, and an
 // empty paste beeps.
 class ShelfModel {
 public:
     // The most items the shelf keeps; set here and nowhere else.
     static constexpr int limit = 60;
+
+    // What acting on shelved items asks of the desktop; each one left out is unavailable.
+    struct Desktop {
+        Thumbnailer* thumbnailer = nullptr;
+        FileIcons* icons = nullptr;
+        FileManager* files = nullptr;
+        UrlOpener* opener = nullptr;
+        SharingService* airDrop = nullptr;
+        SharingService* share = nullptr;
+        DragOut* drag = nullptr;
+        // Closes every notch panel at once.
+        std::function<void()> closeAllPanels;
+    };
 
     struct Ports {
         MainQueue& queue;
@@ -35,7 +56,20 @@ public:
         std::function<int()> expiryDays;
         // The shelf file; the default place unless a test or the snapshot renderer picks another.
         std::string fileURL = ShelfStorage::defaultURL();
+        Desktop desktop = {};
     };
+
+    // A file's icon, or for a link and a text the symbol that stands for them.
+    struct Icon {
+        ImagePtr image;
+        std::string symbol;
+        std::string description;
+    };
+    // The sizes, in points, that thumbnails are asked for: tiles, and the preview card.
+    static constexpr double tileThumbnail = 56;
+    static constexpr double peekThumbnail = 260;
+    // Icons are made once, large enough for the preview card at scale 2.
+    static constexpr int iconPixels = 192;
 
     // Reads nothing yet; start() does.
     explicit ShelfModel(Ports ports);
@@ -47,6 +81,8 @@ public:
     Published<std::vector<ShelfItem>> items;
     // The selected items' ids; never stored.
     Published<std::set<Uuid>> selection;
+    // Finished thumbnails by thumbnail key; they stay for the life of the process.
+    Published<std::map<std::string, ImagePtr>> thumbs;
 
     const ShelfStorage& storage() const { return m_storage; }
 
@@ -76,6 +112,44 @@ public:
     // main queue, if the item is still at the same place in the list.
     void refresh(const ShelfItem& item, const std::string& resolvedURL);
 
+    // ---- Acting on shelved items ----
+    // The stored path, "|" and the size in whole points: one key per file and size.
+    static std::string thumbnailKey(const ShelfItem& item, double size);
+    // A file's finished thumbnail, else null; the first call for a key that resolves asks for it
+    // (once for the life of the process, whatever the answer).
+    ImagePtr thumbnail(const ShelfItem& item, double size);
+    // The file's icon (made once per stored path), or the symbol of a link or a text.
+    Icon icon(const ShelfItem& item);
+    void remove(const std::set<Uuid>& ids);
+    void clear();
+    // Selects the files among the items in one file manager window; the rest are left out.
+    void reveal(const std::vector<ShelfItem>& list);
+    // Empties the pasteboard and writes each item that can be: a file's URL, a link, a text.
+    void copy(const std::vector<ShelfItem>& list);
+    // What sharing hands on: the file URLs of the files found, the links and the texts, in order.
+    std::vector<PasteboardObject> shareObjects(const std::vector<ShelfItem>& list);
+    // Sends the items to nearby devices; beeps when the service refuses them.
+    void airDrop(const std::vector<ShelfItem>& list);
+    // A drop on the page's sending target: true when any provider carries a URL and the service
+    // exists, the sending follows when every load is over.
+    bool airDropFrom(const ItemProviders& providers);
+    // The URLs among the items' share objects (texts are not shared).
+    std::vector<PasteboardObject> shareURLs(const std::vector<ShelfItem>& list);
+    // The share sheet with those URLs.
+    void share(const std::vector<ShelfItem>& list);
+    bool canAirDrop() const;
+    bool canShare() const;
+    // What the item gives when dragged out: the text, the file (as a copy) or the URL.
+    DragPayload itemProvider(const ShelfItem& item);
+    // Drags the item out; returns when the drag is over.
+    void dragOut(const ShelfItem& item);
+    // The double click: a text goes onto the pasteboard, anything else is opened where it is.
+    void open(const ShelfItem& item);
+    // The selected items in shelf order.
+    std::vector<ShelfItem> selectedItems() const;
+    // Closes every panel, then shows the file manager (there is no window of nearby devices here).
+    void openAirDropWindow();
+
 private:
     void setAndSave(std::vector<ShelfItem> list);
     ShelfItem makeItem(ShelfItem::Kind kind) const;
@@ -83,6 +157,15 @@ private:
 
     Ports m_ports;
     ShelfStorage m_storage;
+    Thumbnailer& m_thumbnailer;
+    FileIcons& m_fileIcons;
+    FileManager& m_files;
+    UrlOpener& m_opener;
+    SharingService& m_airDrop;
+    SharingService& m_share;
+    DragOut& m_drag;
+    std::map<std::string, Icon> m_icons;
+    std::set<std::string> m_pendingThumbs;
     // Work that arrives later (loads, renewals) checks this is still alive before touching the model.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

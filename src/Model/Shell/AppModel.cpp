@@ -20,18 +20,30 @@ template <class Port, class Unavailable> Port& orUnavailable(Port* port) {
     return port ? *port : none;
 }
 
-ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports) {
-    return {queue, orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
-            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
-            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
-            [&prefs] { return prefs.shelfExpiryDays(); }};
+ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports,
+                             std::function<void()> closeAllPanels) {
+    ShelfModel::Desktop desktop = ports.shelfDesktop;
+    desktop.closeAllPanels = std::move(closeAllPanels);
+    ShelfModel::Ports shelf{queue,
+                            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
+                            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
+                            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+                            [&prefs] { return prefs.shelfExpiryDays(); },
+                            ShelfStorage::defaultURL(),
+                            std::move(desktop)};
+    if (ports.shelfFile) shelf.fileURL = *ports.shelfFile;
+    return shelf;
 }
 } // namespace
 
 AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
 
 AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
-    : shelf(shelfPorts(queue, prefs, ports)), m_queue(queue), m_prefs(prefs) {
+    : shelf(shelfPorts(queue, prefs, ports,
+                       [this] {
+                           if (closeAllPanels) closeAllPanels();
+                       })),
+      m_queue(queue), m_prefs(prefs) {
     if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
         media = std::make_unique<MediaController>(MediaController::Ports{
             queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});

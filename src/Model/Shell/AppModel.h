@@ -54,10 +54,16 @@ public:
         vanto::KeyTap* keys = nullptr;
         // The camera mirror.
         Camera* camera = nullptr;
+        // Where the shelf is kept: the default place when unset; an empty path keeps it nowhere, so
+        // nothing is read or written.
+        std::optional<std::string> shelfFile;
         // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;
         PngConverter* pngConverter = nullptr;
+        // What acting on shelved items asks of the desktop (pictures, the file manager, opening,
+        // sharing, dragging out); unset ones are unavailable. Its panel closing is the hub's own.
+        ShelfModel::Desktop shelfDesktop;
         // The timer's finishing sound; silent when left out.
         SystemSound* sound = nullptr;
         // Keep-awake and lid-closed mode; each one left out counts as unavailable.

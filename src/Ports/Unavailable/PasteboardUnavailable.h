@@ -4,7 +4,7 @@
 
 namespace vanto {
 
-// No clipboard to read: nothing is ever on it.
+// No clipboard: nothing is ever on it, and what is written goes nowhere.
 class PasteboardUnavailable final : public Pasteboard {
 public:
     bool available() const override { return false; }
@@ -13,6 +13,7 @@ public:
     std::optional<std::string> string() const override { return std::nullopt; }
     std::optional<Bytes> pngData() const override { return std::nullopt; }
     std::optional<Bytes> tiffData() const override { return std::nullopt; }
+    void write(const std::vector<PasteboardObject>&) override {}
 };
 
 } // namespace vanto

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "UI/Controls/Paint.h"
+
 namespace vanto {
 
 CameraPreview::CameraPreview(CameraFrames* camera, bool mirrored, QWidget* parent)
@@ -28,8 +30,20 @@ void CameraPreview::setMirrored(bool mirrored) {
     update();
 }
 
+void CameraPreview::setCornerRadius(double radius) {
+    m_radius = radius;
+    // Rounded corners show what lies beneath them.
+    setAttribute(Qt::WA_OpaquePaintEvent, radius <= 0);
+    setAttribute(Qt::WA_TranslucentBackground, radius > 0);
+    update();
+}
+
 void CameraPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (m_radius > 0) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(Paint::rounded(rect(), m_radius));
+    }
     p.fillRect(rect(), Qt::black);
     if (m_frame.isNull()) return;
     // Fill the view and crop, keeping the picture's proportions.

@@ -15,6 +15,8 @@ public:
     ~CameraPreview() override;
     void setMirrored(bool mirrored);
     bool mirrored() const { return m_mirrored; }
+    // Rounds the picture's corners (continuous with what lies beneath); 0 keeps it square.
+    void setCornerRadius(double radius);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -22,6 +24,7 @@ protected:
 private:
     CameraFrames* m_camera;
     bool m_mirrored;
+    double m_radius = 0;
     QImage m_frame;
 };
 

@@ -7,22 +7,28 @@
 
 namespace vanto {
 
-Card::Card(QWidget* content, QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+Card::Card(QWidget* content, QWidget* parent, bool fill) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_layout->setContentsMargins(12, 12, 12, 12);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
-    if (content) setContent(content);
+    if (content) setContent(content, fill);
 }
 
-void Card::setContent(QWidget* content) {
+void Card::setContent(QWidget* content, bool fill) {
     if (m_content) {
         m_layout->removeWidget(m_content);
         m_content->deleteLater();
     }
     m_content = content;
-    if (content) m_layout->insertWidget(0, content, 0, Qt::AlignTop | Qt::AlignLeft);
+    if (!content) return;
+    if (fill)
+        m_layout->insertWidget(0, content, 1);
+    else
+        m_layout->insertWidget(0, content, 0, Qt::AlignTop | Qt::AlignLeft);
+    // The stretch below the content takes what a content of its own size leaves.
+    m_layout->setStretch(1, fill ? 0 : 1);
 }
 
 void Card::paintEvent(QPaintEvent*) {

@@ -11,8 +11,10 @@ namespace vanto {
 class Card : public QWidget {
     Q_OBJECT
 public:
-    explicit Card(QWidget* content = nullptr, QWidget* parent = nullptr);
-    void setContent(QWidget* content);
+    explicit Card(QWidget* content = nullptr, QWidget* parent = nullptr, bool fill = false);
+    // With `fill` the content takes the whole padded frame (a column with spacers in it), else it
+    // keeps its own size at the top-leading corner.
+    void setContent(QWidget* content, bool fill = false);
     QWidget* content() const { return m_content; }
 
 protected:

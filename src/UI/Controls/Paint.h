@@ -26,6 +26,12 @@ inline QColor black(double alpha) {
 inline QString qstr(const std::string& s) {
     return QString::fromStdString(s);
 }
+// A tooltip that shows outside text as it stands: Qt guesses markup in tooltips, so the text goes
+// escaped inside a paragraph that keeps its spaces and line breaks.
+inline QString plainToolTip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
 
 // A capsule (a rounded rectangle whose radius is half the shorter side).
 QPainterPath capsule(const QRectF& r);

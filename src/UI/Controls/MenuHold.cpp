@@ -1,0 +1,15 @@
+#include "UI/Controls/MenuHold.h"
+
+#include "Model/Notch/NotchManager.h"
+
+namespace vanto {
+
+MenuHold::MenuHold() {
+    if (NotchManager::hasShared()) NotchManager::shared().raiseMenuDepth();
+}
+
+MenuHold::~MenuHold() {
+    if (NotchManager::hasShared()) NotchManager::shared().lowerMenuDepth();
+}
+
+} // namespace vanto
