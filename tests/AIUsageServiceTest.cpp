@@ -9,6 +9,7 @@
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHttp.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -246,7 +247,8 @@ TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
     FakeCredentialStore credentials;
     FakeHttp http;
-    AppModel::Ports ports;
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
     ports.credentials = &credentials;
     ports.http = &http;
     AppModel app{queue, prefs, ports};

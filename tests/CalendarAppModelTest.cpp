@@ -4,6 +4,7 @@
 #include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeEventStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -35,7 +36,7 @@ protected:
         remindersStore.storedReminders = {r};
     }
     std::unique_ptr<AppModel> makeModel() {
-        AppModel::Ports ports;
+        AppModel::Ports ports = fakes.ports();
         ports.calendarStore = &calendarStore;
         ports.remindersStore = &remindersStore;
         auto m = std::make_unique<AppModel>(queue, prefs, ports);
@@ -49,6 +50,7 @@ protected:
     Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
     test::FakeEventStore calendarStore;
     test::FakeEventStore remindersStore;
+    test::FakeHubPorts fakes;
 };
 
 } // namespace

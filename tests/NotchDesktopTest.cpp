@@ -135,8 +135,12 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
     bool anyVisible = false;
-    NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; },
-                         {},    {},    {},     {},   [&](bool v) { anyVisible = v; }};
+    NotchEnvironment env{.queue = queue,
+                         .prefs = prefs,
+                         .moment = moment,
+                         .live = live,
+                         .dismissMoment = [&] { moment = std::nullopt; },
+                         .setAnyNotchVisible = [&](bool v) { anyVisible = v; }};
     SleepEventsLogind sleep;
     ScreensQt screens(sleep);
     PointerX11 pointer;
@@ -189,7 +193,7 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
-    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
+    NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     SleepEventsLogind sleep;
     ScreensQt screens(sleep);
     PointerX11 pointer;
@@ -228,7 +232,7 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     QtMainQueue queue;
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
-    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
+    NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     NotchModel model(
         1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
     DesktopWindowsX11 desktop;
