@@ -266,6 +266,8 @@ TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_TRUE(app.ai->checkedClaude());
 
-    AppModel bare{queue, prefs};
-    EXPECT_FALSE(bare.ai) << "not made without its ports";
+    AppModel::Ports withoutHttp = fakes.ports();
+    withoutHttp.http = nullptr;
+    EXPECT_DEATH((AppModel{queue, prefs, withoutHttp}), "without its port http")
+        << "never made without its ports";
 }

@@ -143,10 +143,12 @@ TEST_F(AppCommandsTest, UrlCommandsReachTheServicesOfTheHub) {
 
     log.clear();
     url("vanto://settings?page=about");
-    url("vanto://task?text=Milk"); // this hub has no reminders
+    url("vanto://task?text=Milk"); // every hub has its reminders
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "Tessaryl: a URL command was ignored: this build has no settings window",
-                       "Tessaryl: a URL command was ignored: this build has no reminders"}));
+                       "Tessaryl: a URL command was ignored: this build has no settings window"}));
+    t.queue.runUntilIdle();
+    ASSERT_EQ(fakes.remindersStore.saves.size(), 1u);
+    EXPECT_EQ(fakes.remindersStore.saves[0].title, "Milk");
 }
 
 TEST_F(AppCommandsTest, TheHotKeyFollowsItsSettingAndTogglesThePanel) {
