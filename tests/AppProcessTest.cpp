@@ -68,6 +68,14 @@ bool waitForFile(const std::string& path, int timeoutMs = 5000) {
     return false;
 }
 
+// Whether the process shows a window whose title matches the pattern.
+bool shownWindow(qint64 pid, const char* title) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(pid), QStringLiteral("--name"), QString::fromLatin1(title)});
+    return search.waitForFinished(5000) && !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
 TEST(AppProcess, ASecondCopyHandsOverAReopenAndLeavesTheFirstUntouched) {
     Folders f;
     QProcess first;
@@ -96,15 +104,11 @@ TEST(AppProcess, ASecondCopyHandsOverAReopenAndLeavesTheFirstUntouched) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
 
-    // The first copy has no settings window in this build and says so for the reopen it was given.
+    // The first copy shows its settings window for the reopen it was given.
     QElapsedTimer w;
     w.start();
-    QByteArray err;
-    while (w.elapsed() < 3000 && !err.contains("reopen")) {
-        first.waitForReadyRead(50);
-        err += first.readAllStandardError();
-    }
-    EXPECT_TRUE(err.contains("Tessaryl: asked to reopen")) << err.toStdString();
+    while (w.elapsed() < 5000 && !shownWindow(first.processId(), "^Tessaryl Settings$")) QThread::msleep(20);
+    EXPECT_TRUE(shownWindow(first.processId(), "^Tessaryl Settings$"));
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(vanto::test::readFile(f.settingsFile()), settings);
 

@@ -122,7 +122,9 @@ TEST(AudioPulse, OutputsAndSwitchingTheDefault) {
                      "device.description=\"LG UltraFine\" device.profile.name=hdmi-stereo");
     NullSink builtIn("vanto_t_builtin",
                      "device.description=\"Built-in Speakers\" device.form_factor=internal");
-    ASSERT_TRUE(headphones.loaded() && display.loaded() && builtIn.loaded());
+    NullSink headset("vanto_t_usbheadset",
+                     "device.description=\"USB Audio Device\" device.bus=usb device.form_factor=headset");
+    ASSERT_TRUE(headphones.loaded() && display.loaded() && builtIn.loaded() && headset.loaded());
     pactl("set-default-sink vanto_speakers");
     PulseRig r;
     r.monitor.start();
@@ -132,6 +134,8 @@ TEST(AudioPulse, OutputsAndSwitchingTheDefault) {
     EXPECT_EQ(r.listed("LG UltraFine")->kind, K::display);
     EXPECT_EQ(r.listed("Built-in Speakers")->kind, K::builtIn);
     EXPECT_EQ(r.listed("Speakers")->kind, K::other);
+    ASSERT_TRUE(r.listed("USB Audio Device"));
+    EXPECT_EQ(r.listed("USB Audio Device")->kind, K::headphones);
     EXPECT_EQ(r.monitor.outputs->front().name, "Built-in Speakers"); // built-in first
 
     // Chosen from the menu: the server's default moves and the monitor follows with one switch.
@@ -180,6 +184,20 @@ TEST(AudioPulse, TransportFromSinkProperties) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AudioPulse::transportOf(c.p), c.t) << c.p.name;
+
+    struct Worn {
+        AudioPulse::SinkProps p;
+        bool headphones;
+    };
+    const Worn worn[] = {
+        {{.name = "usb", .bus = "usb", .formFactor = "headphone"}, true},
+        {{.name = "headset", .bus = "usb", .formFactor = "headset"}, true},
+        {{.name = "card", .bus = "pci", .activePort = "analog-output-headphones", .activePortType = 3}, true},
+        {{.name = "speaker", .bus = "bluetooth", .formFactor = "speaker"}, false},
+        {{.name = "card", .bus = "pci", .activePortType = 2}, false},
+    };
+    for (const auto& w : worn)
+        EXPECT_EQ(AudioPulse::headphonesOf(w.p), w.headphones) << w.p.name;
 }
 
 TEST(AudioPulse, NoServerIsUnavailableAndReadsFail) {

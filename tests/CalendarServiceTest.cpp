@@ -222,3 +222,20 @@ TEST_F(CalendarServiceTest, JoinPrefersTheApplicationLink) {
               (std::vector<std::string>{"https://zoom.us/j/42?pwd=x",
                                         "zoommtg://zoom.us/join?action=join&confno=42&pwd=x"}));
 }
+
+TEST_F(CalendarServiceTest, AChangeOfTimeZoneReloadsEvenWhenTheDayStartsAtTheSameInstant) {
+    test::FakeEventStore store;
+    store.eventCalendars = {{"cal", "Calendar", std::nullopt}};
+    CalendarService service(queue, store, settingsOf(values));
+    service.start();
+    const int before = store.eventsCalls;
+    queue.advance(30s);
+    EXPECT_EQ(store.eventsCalls, before); // nothing changed
+    // Berlin and Lagos are both an hour ahead of UTC in March, so the day starts at the same
+    // instant in both; all-day events of the summer still move.
+    test::LocalTimeZone lagos{"Africa/Lagos"};
+    queue.advance(30s);
+    EXPECT_EQ(store.eventsCalls, before + 1);
+    queue.advance(30s);
+    EXPECT_EQ(store.eventsCalls, before + 1);
+}

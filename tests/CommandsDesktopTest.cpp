@@ -138,6 +138,9 @@ TEST(CommandsDesktop, RunsInADesktopOfItsOwnWithATray) {
 
 TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    // Welcomed already, so no welcome window comes up over what this test drives.
+    vanto::test::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/vanto/defaults.json",
+                           R"({"onboarded": true})");
     QProcess app;
     app.setProcessChannelMode(QProcess::ForwardedChannels);
     app.start(kProgram, {});
@@ -255,6 +258,7 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     ASSERT_FALSE(data.isEmpty());
     const QString list = data + QStringLiteral("/Vanto/Calendars/tasks");
     ASSERT_TRUE(QDir().mkpath(list));
+    vanto::test::writeFile((list + QStringLiteral("/components")).toStdString(), "VTODO\n"); // an empty list says it is one
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://task?text=Call%20the%20dentist%20tomorrow%20at%209am")), 0);
     QString ics;
     ASSERT_TRUE(waitUntil([&] {

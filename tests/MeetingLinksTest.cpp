@@ -27,6 +27,19 @@ TEST(LinkDetector, FindsLinksInTextOrderWithoutTheirSurroundings) {
         {"mail me at bob@zoom.us, file.txt, e.g. this", {}},
         {"nothing here: https:// and http:", {}},
         {"smb://x.zoom.us/share", {}},
+        // Separators of other scripts end a link and may stand right before one: a no-break space, a
+        // zero-width space, a full-width colon or bracket, an ideographic space, curly quotes.
+        {"https://zoom.us/j/123\u00A0(Passcode 1)", {"https://zoom.us/j/123"}},
+        {"Join:\u00A0https://zoom.us/j/123", {"https://zoom.us/j/123"}},
+        {"https://zoom.us/j/123\u200Bnext", {"https://zoom.us/j/123"}},
+        {"\u200Bmeet.google.com/abc-defg-hij\u200B", {"https://meet.google.com/abc-defg-hij"}},
+        {"\u4F1A\u8B70\uFF1Ahttps://zoom.us/j/5\uFF08\u30D1\u30B9\uFF09", {"https://zoom.us/j/5"}},
+        {"\u3000https://whereby.com/room\u3001ok", {"https://whereby.com/room"}},
+        {"\u201Chttps://whereby.com/room\u201D", {"https://whereby.com/room"}},
+        // Letters of other scripts stay inside; bytes that are not UTF-8 end the link.
+        {"https://de.wikipedia.org/wiki/K\u00E4se ok", {"https://de.wikipedia.org/wiki/K\u00E4se"}},
+        {"https://zoom.us/j/7\xff\xfe", {"https://zoom.us/j/7"}},
+        {"caf\u00E9zoom.us/j/7", {}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> urls;

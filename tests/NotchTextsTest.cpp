@@ -310,3 +310,37 @@ TEST(HomeRow, ReorderHideAndTexts) {
     EXPECT_EQ(HomeRow::payload(W::tasks), "vanto-widget:tasks");
     EXPECT_EQ(HomeRow::gripHelp(W::battery), "Drag to move Battery & sound. Right-click to change its size.");
 }
+
+// The row wakes only where a drawn bar changes: between two wake-ups nothing it would draw moves,
+// and at each one something does, at both device pixel ratios.
+TEST(GlyphControls, MusicBarsWakeOnlyWhereADrawnBarChanges) {
+    for (const double scale : {1.0, 2.0}) {
+        int wakes = 0, steps = 0;
+        for (double t = 100; t < 110; t += MusicBars::Tween::duration, ++steps) {
+            MusicBars::Tween tween;
+            tween.from = MusicBars::bars(t - MusicBars::Tween::duration);
+            tween.to = MusicBars::bars(t);
+            auto drawn = [&](double e) {
+                std::array<long, 4> px;
+                const auto h = tween.at(e);
+                for (int i = 0; i < 4; ++i)
+                    px[i] = std::lround(h[i] * scale);
+                return px;
+            };
+            double e = 0;
+            while (e < MusicBars::Tween::duration) {
+                const double next = tween.nextChange(e, scale);
+                ASSERT_GE(next, e);
+                for (double probe = e; probe < next - 1e-6; probe += 0.0005)
+                    ASSERT_EQ(drawn(probe), drawn(e)) << "a bar moved between wake-ups at " << probe;
+                if (next >= MusicBars::Tween::duration) break;
+                EXPECT_NE(drawn(next + 1e-7), drawn(e)) << "a wake-up that draws nothing new";
+                e = next + 1e-7;
+                ++wakes;
+            }
+        }
+        // At one pixel a point, about half the frames a display would show (8.4 a step); the row
+        // also never draws faster than the display.
+        EXPECT_LT(double(wakes) / steps, scale == 1 ? 5.0 : 10.0) << scale;
+    }
+}

@@ -13,6 +13,7 @@
 #include "UI/Controls/Artwork.h"
 #include "UI/Controls/Card.h"
 #include "UI/Controls/IconButton.h"
+#include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
@@ -28,7 +29,7 @@ using namespace vanto::test;
 namespace {
 QAbstractButton* button(QWidget* root, const QString& text) {
     for (auto* b : root->findChildren<QAbstractButton*>())
-        if (b->text() == text) return b;
+        if (b->text() == text && b->isVisibleTo(root)) return b; // a replaced row is hidden until it goes
     return nullptr;
 }
 
@@ -121,8 +122,13 @@ TEST(Banner, ButtonsActAndDismiss) {
     std::vector<std::string> calls;
     s.ctx.actions.snooze = [&](const TaskItem& t, int m) {
         calls.push_back("snooze " + t.id + " " + std::to_string(m));
+        return std::optional<std::string>();
     };
-    s.ctx.actions.complete = [&](const TaskItem& t) { calls.push_back("done " + t.id); };
+    std::optional<std::string> refusal;
+    s.ctx.actions.complete = [&](const TaskItem& t) {
+        calls.push_back("done " + t.id);
+        return refusal;
+    };
     s.ctx.actions.openHome = [&] { calls.push_back("home"); };
     s.env.moment = Moment(Moment::Task{task});
     s.settle();
@@ -146,6 +152,23 @@ TEST(Banner, ButtonsActAndDismiss) {
     QCoreApplication::sendEvent(banner, &press);
     EXPECT_EQ(calls.back(), "home");
     EXPECT_EQ(s.env.dismissals, 1);
+
+    // Done that the store refused does not look done: the banner stays and says why.
+    refusal = "its file holds data that could not be read exactly, so it is left unchanged";
+    button(banner, "Done")->click();
+    EXPECT_EQ(calls.back(), "done t7");
+    EXPECT_EQ(s.env.dismissals, 1);
+    ASSERT_TRUE(s.env.moment().has_value());
+    s.settle();
+    ASSERT_EQ(s.root->content(), banner);
+    bool said = false;
+    for (auto* line : banner->findChildren<LineText*>())
+        if (line->isVisibleTo(banner) && line->text() == "Not done: " + QString::fromStdString(*refusal))
+            said = true;
+    EXPECT_TRUE(said);
+    refusal.reset();
+    button(banner, "Done")->click();
+    EXPECT_EQ(s.env.dismissals, 2);
 }
 
 TEST(RootView, FadesContentInUnlessStill) {

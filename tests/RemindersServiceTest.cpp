@@ -157,7 +157,10 @@ TEST_F(RemindersServiceTest, CommandsWriteTheStoreAndLeaveOtherFilesIntact) {
     // An item we could not read cleanly is never rewritten: the save fails with one line and the
     // row comes back.
     log.clear();
-    service.complete(named(service, "Odd one"));
+    // The reason goes back to where the user acted.
+    auto refused = service.complete(named(service, "Odd one"));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("could not be read exactly"), std::string::npos) << *refused;
     settle();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("Tessaryl: saving a reminder failed: ", 0), 0u) << log[0];

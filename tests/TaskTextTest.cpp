@@ -122,6 +122,16 @@ TEST_F(TaskTextTest, DetectorPhrases) {
             {"Renew passport 2 March", "Renew passport", local(2027, 3, 2), false},
             {"Party on 2026-12-31 at 8pm", "Party", local(2026, 12, 31, 20, 0), true},
             {"Call back in 3 days", "Call back", local(2026, 3, 7), false},
+            // Times counted from now carry their time of day.
+            {"Call back in 2 hours", "Call back", local(2026, 3, 4, 12, 0), true},
+            {"Tea in 30 minutes", "Tea", local(2026, 3, 4, 10, 30), true},
+            {"Stretch in an hour", "Stretch", local(2026, 3, 4, 11, 0), true},
+            {"Stand up in 5 min", "Stand up", local(2026, 3, 4, 10, 5), true},
+            {"Lock in 2 hourly", "Lock in 2 hourly", std::nullopt, false},
+            // Dates a time point cannot hold are no dates at all.
+            {"Renew passport 2300-01-01", "Renew passport 2300-01-01", std::nullopt, false},
+            {"Archive 1600-01-01", "Archive 1600-01-01", std::nullopt, false},
+            {"Renew passport March 5, 2300", "Renew passport March 5, 2300", std::nullopt, false},
             // Words that are not dates.
             {"Buy 2 apples", "Buy 2 apples", std::nullopt, false},
             {"Top 10 films", "Top 10 films", std::nullopt, false},
@@ -145,6 +155,8 @@ TEST_F(TaskTextTest, DaylightSavingChange) {
     EXPECT_EQ(TaskText::parse("Call mum tomorrow", saturday).due, local(2026, 3, 29));
     EXPECT_EQ(TaskText::parse("Brunch tomorrow at 11am", saturday).due, local(2026, 3, 29, 11, 0));
     EXPECT_EQ(LocalCalendar::fields(*TaskText::parse("Brunch tomorrow at 11am", saturday).due).hour, 11);
+    // Counted from now, the hour that is skipped is not counted.
+    EXPECT_EQ(TaskText::parse("Check in 2 hours", local(2026, 3, 29, 1, 30)).due, local(2026, 3, 29, 4, 30));
     // On the short day itself "today" starts at midnight and a day later is a calendar day away.
     const TimePoint sunday = local(2026, 3, 29, 12, 0);
     EXPECT_EQ(LocalCalendar::startOfDay(sunday), local(2026, 3, 29));
@@ -156,4 +168,7 @@ TEST(LocalCalendar, SecondsText) {
     EXPECT_EQ(LocalCalendar::secondsText(TimePoint(std::chrono::seconds(1772442000))), "1772442000.0");
     EXPECT_EQ(LocalCalendar::secondsText(TimePoint(std::chrono::milliseconds(1772442000500))), "1772442000.5");
     EXPECT_EQ(LocalCalendar::secondsText(TimePoint{}), "0.0");
+    // Round numbers too are written out in full, never with an exponent.
+    EXPECT_EQ(LocalCalendar::secondsText(TimePoint(std::chrono::seconds(1772000000))), "1772000000.0");
+    EXPECT_EQ(LocalCalendar::secondsText(TimePoint(std::chrono::seconds(-100000000))), "-100000000.0");
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -26,6 +27,16 @@ protected:
         Log::setSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override { Log::setSink({}); }
+
+    // The kernel's events arrive on the watcher's thread in real time; each notice then waits for
+    // its burst to settle on the virtual clock.
+    void waitUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            queue.runUntilIdle();
+            queue.advance(Seconds(0.31));
+        }
+    }
 
     test::LocalTimeZone zone{"Europe/Berlin"};
     test::FakeMainQueue queue{test::local(2026, 3, 2, 10, 0)};
@@ -236,20 +247,12 @@ TEST_F(VdirEventStoreTest, ChangesOnDiskGiveOneCoalescedNotice) {
                             "VEVENT\nEND:VCALENDAR\n");
     // The kernel's events arrive on the watcher's thread in real time; the notice then waits for
     // the burst to settle on the virtual clock.
-    for (int i = 0; i < 200 && notices == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        queue.runUntilIdle();
-        queue.advance(Seconds(0.31));
-    }
+    waitUntil([&] { return notices > 0; });
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(store.events(local(2026, 3, 2), local(2026, 3, 3), {"home"}).size(), 7u);
     // A new collection is watched as it appears.
     std::filesystem::create_directory(root + "/later");
-    for (int i = 0; i < 200 && notices == 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        queue.runUntilIdle();
-        queue.advance(Seconds(0.31));
-    }
+    waitUntil([&] { return notices > 1; });
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(store.calendars(Entity::event).size(), 3u);
 }
@@ -355,4 +358,117 @@ TEST(VdirItemFileThreads, FilesInManyZonesParseOnSeveralThreadsAtOnce) {
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(VdirEventStoreTest, ATimeZoneChangeReadsDatesAndFloatingTimesAgain) {
+    test::writeFile(
+        root + "/home/fair.ics",
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:fair\nDTSTAMP:20260101T000000Z\n"
+        "DTSTART;VALUE=DATE:20260310\nSUMMARY:Fair\nEND:VEVENT\nBEGIN:VEVENT\nUID:walk\n"
+        "DTSTAMP:20260101T000000Z\nDTSTART:20260309T080000\nDTEND:20260309T090000\nRRULE:FREQ=DAILY;COUNT=3\n"
+        "EXDATE:20260310T080000\nSUMMARY:Walk\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, root);
+    auto titled = [](const std::vector<EventStore::Event>& events, const std::string& title) {
+        std::vector<EventStore::Event> out;
+        for (const auto& e : events)
+            if (e.title == title) out.push_back(e);
+        return out;
+    };
+    auto berlin = store.events(local(2026, 3, 9), local(2026, 3, 12), {"home"});
+    ASSERT_EQ(titled(berlin, "Fair").size(), 1u);
+    EXPECT_EQ(titled(berlin, "Fair")[0].start, local(2026, 3, 10));
+    EXPECT_EQ(titled(berlin, "Walk").size(), 2u);
+    // The user flies to New York: the fair is still on 10 March there, all day, and the walk
+    // excluded on 10 March stays excluded.
+    test::LocalTimeZone newYork{"America/New_York"};
+    auto there = store.events(local(2026, 3, 9), local(2026, 3, 12), {"home"});
+    ASSERT_EQ(titled(there, "Fair").size(), 1u);
+    EXPECT_EQ(titled(there, "Fair")[0].start, local(2026, 3, 10));
+    EXPECT_EQ(titled(there, "Fair")[0].end, local(2026, 3, 11));
+    auto walks = titled(there, "Walk");
+    ASSERT_EQ(walks.size(), 2u);
+    EXPECT_EQ(walks[0].start, local(2026, 3, 9, 8, 0));
+    EXPECT_EQ(walks[1].start, local(2026, 3, 11, 8, 0));
+}
+
+TEST_F(VdirEventStoreTest, AnEventWithoutAReadableStartIsLeftOutAlone) {
+    test::writeFile(
+        root + "/work/mixed.ics",
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\nUID:good\nDTSTAMP:20260101T000000Z\n"
+        "DTSTART:20260302T120000Z\nSUMMARY:Lunch\nEND:VEVENT\nBEGIN:VEVENT\nUID:nostart\n"
+        "DTSTAMP:20260101T000000Z\nSUMMARY:Lost\nEND:VEVENT\nBEGIN:VEVENT\nUID:far\n"
+        "DTSTAMP:20260101T000000Z\nDTSTART:23000302T120000Z\nSUMMARY:Far\nEND:VEVENT\n"
+        "BEGIN:VTODO\nUID:todo\nDTSTAMP:20260101T000000Z\nSUMMARY:Still here\nEND:VTODO\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, root);
+    std::set<std::string> titles;
+    for (const auto& e : store.events(local(2026, 3, 2), local(2026, 3, 3), {"work"}))
+        titles.insert(*e.title);
+    EXPECT_TRUE(titles.count("Lunch"));
+    EXPECT_FALSE(titles.count("Lost"));
+    EXPECT_FALSE(titles.count("Far"));
+    EXPECT_EQ(store.reminder("work/mixed.ics/todo")->title, "Still here");
+    for (const auto& line : log)
+        EXPECT_EQ(line.find("mixed.ics"), std::string::npos) << line;
+}
+
+TEST_F(VdirEventStoreTest, ASkippedFileIsLoggedOnceWithItsReason) {
+    // A valid calendar past the size limit: two stores (the two services) read the same folder.
+    std::string big = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\n";
+    const std::string event = "BEGIN:VEVENT\nUID:u\nDTSTAMP:20260101T000000Z\nDTSTART:20260302T120000Z\n"
+                              "SUMMARY:Padding padding padding padding padding padding\nEND:VEVENT\n";
+    while (big.size() < 17u * 1024 * 1024)
+        big += event;
+    test::writeFile(root + "/home/export.ics", big + "END:VCALENDAR\n");
+    VdirEventStore calendar(queue, root), reminders(queue, root);
+    calendar.events(local(2026, 3, 2), local(2026, 3, 3), {"home"});
+    reminders.calendars(Entity::reminder);
+    calendar.calendars(Entity::event);
+    std::vector<std::string> lines;
+    for (const auto& line : log)
+        if (line.find("export.ics") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("larger than 16 MB"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("could not be read"), std::string::npos) << lines[0];
+}
+
+TEST_F(VdirEventStoreTest, OnlyCollectionsThatHoldToDosAreLists) {
+    // Sorted before "tasks": an empty calendar a sync tool made, and an empty list that says it is one.
+    std::filesystem::create_directory(root + "/aaa-empty");
+    test::writeFile(root + "/aab-list/components", "VTODO\n");
+    VdirEventStore store(queue, root);
+    std::vector<std::string> lists, calendars;
+    for (const auto& c : store.calendars(Entity::reminder))
+        lists.push_back(c.id);
+    for (const auto& c : store.calendars(Entity::event))
+        calendars.push_back(c.id);
+    EXPECT_EQ(lists, (std::vector<std::string>{"aab-list", "tasks"}));
+    EXPECT_EQ(calendars, (std::vector<std::string>{"aaa-empty", "home", "work"}));
+    // The list the store makes on its first access is both.
+    std::string fresh = test::makeTempDir("fresh") + "/Calendars";
+    VdirEventStore made(queue, fresh);
+    made.requestFullAccess(Entity::reminder, [](bool, std::string) {});
+    EXPECT_EQ(made.defaultListForNewReminders()->id, "personal");
+    EXPECT_EQ(made.calendars(Entity::event).size(), 1u);
+}
+
+TEST_F(VdirEventStoreTest, AStoreFolderMadeLaterIsNoticed) {
+    // The calendar's store asks for access and so makes the folder; the reminders' store, started
+    // before, hears of it.
+    std::string later = test::makeTempDir("later") + "/Vanto/Calendars";
+    VdirEventStore calendar(queue, later), reminders(queue, later);
+    int notices = 0;
+    auto sub = reminders.onStoreChanged([&] { ++notices; });
+    EXPECT_EQ(reminders.authorizationStatus(Entity::reminder),
+              EventStore::AuthorizationStatus::notDetermined);
+    calendar.requestFullAccess(Entity::event, [](bool, std::string) {});
+    waitUntil([&] { return notices > 0; });
+    EXPECT_GE(notices, 1);
+    EXPECT_EQ(reminders.calendars(Entity::reminder).size(), 1u);
+    // Its collections are watched from then on.
+    const int before = notices;
+    test::writeFile(later + "/personal/new.ics",
+                    "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VTODO\nUID:n\nDTSTAMP:20260101T000000Z\n"
+                    "SUMMARY:New\nEND:VTODO\nEND:VCALENDAR\n");
+    waitUntil([&] { return notices > before; });
+    EXPECT_GT(notices, before);
 }

@@ -167,6 +167,7 @@ TEST(VolumeMonitor, KindFromConnectionAndName) {
         T transport;
         const char* name;
         K kind;
+        bool headphones = false; // what the audio system says
     };
     const Case cases[] = {
         {T::airplay, "Living Room AirPods", K::airplay},
@@ -184,9 +185,17 @@ TEST(VolumeMonitor, KindFromConnectionAndName) {
         {T::usb, "Scarlett 2i2 Headphones", K::other},
         {T::virtualDevice, "Null", K::other},
         {T::unknown, "AirPods", K::other},
+        // Headphones by the audio system's word, whatever the connection or the name.
+        {T::usb, "USB Audio Device", K::headphones, true},
+        {T::unknown, "Headset", K::headphones, true},
+        {T::builtIn, "Built-in Audio", K::headphones, true},
+        {T::bluetooth, "WH-1000XM4", K::headphones, true},
+        {T::bluetooth, "AirPods Pro", K::airpodsPro, true},
+        {T::hdmi, "LG TV", K::display, true},
+        {T::airplay, "Kitchen", K::airplay, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VolumeMonitor::kindFor(c.transport, c.name), c.kind) << c.name;
+        EXPECT_EQ(VolumeMonitor::kindFor(c.transport, c.name, c.headphones), c.kind) << c.name;
 
     // An unreadable connection gives other; an unreadable name gives an empty name for the output.
     FakeMainQueue queue;

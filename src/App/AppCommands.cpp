@@ -185,7 +185,7 @@ void AppCommands::bindUrlTargets() {
         if (RemindersService* reminders = hub.reminders.get())
             t.addTask = [reminders](const std::string& text) { reminders->add(text, std::nullopt, false); };
     }
-    // Not in this build: the settings window (settings).
+    t.showSettings = m_delegate.hooks.showSettingsPage;
     m_urls->targets = std::move(t);
 }
 

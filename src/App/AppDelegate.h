@@ -39,6 +39,8 @@ public:
         std::function<void(const std::string& url)> handleURL;
         std::function<void()> showWelcome;
         std::function<void()> showSettings; // on the page it shows
+        // On the page of that name; a name no page has keeps the page it shows.
+        std::function<void(const std::optional<std::string>& page)> showSettingsPage;
     };
 
     AppDelegate(MainQueue& queue, SingleInstance& instance, std::vector<std::string> args);

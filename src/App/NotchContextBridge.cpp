@@ -32,8 +32,8 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     if (links) a.join = [links](const CalendarEvent& e) { e.join(*links); };
     if (app.reminders) {
         RemindersService* reminders = app.reminders.get();
-        a.snooze = [reminders](const TaskItem& t, int minutes) { reminders->snooze(t, minutes); };
-        a.complete = [reminders](const TaskItem& t) { reminders->complete(t); };
+        a.snooze = [reminders](const TaskItem& t, int minutes) { return reminders->snooze(t, minutes); };
+        a.complete = [reminders](const TaskItem& t) { return reminders->complete(t); };
     }
     if (app.timer) {
         TimerModel* timer = app.timer.get();

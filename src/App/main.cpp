@@ -12,6 +12,7 @@
 #include "App/DesktopWindowsX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "App/SettingsWindows.h"
 #include "Core/CommandLine.h"
 #include "Core/Version.h"
 #include "Linux/ApplicationsDesktop.h"
@@ -25,6 +26,7 @@
 #include "Linux/DefaultsJsonFile.h"
 #include "Linux/DesktopUrlOpener.h"
 #include "Linux/DragOutQt.h"
+#include "Linux/DropProvidersQt.h"
 #include "Linux/FileIconsQt.h"
 #include "Linux/FileManagerDBus.h"
 #include "Linux/HotKeysXcb.h"
@@ -57,6 +59,7 @@
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
+#include "UI/Shelf/ShelfView.h"
 #include "UI/Snapshots/Snapshots.h"
 
 namespace {
@@ -108,10 +111,13 @@ struct Application {
     std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
+    // Destroyed first: the windows' pages observe the model and the settings.
+    std::unique_ptr<vanto::SettingsWindows> windows;
 
     ~Application() {
         vanto::MediaKeyTap::setShared(nullptr);
         vanto::NotchContext::shared().card = nullptr;
+        vanto::NotchContext::shared().shelfPage = nullptr;
     }
 
     // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
@@ -179,6 +185,21 @@ struct Application {
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
         };
+        context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
+            vanto::ShelfModel* shelf = &model->shelf;
+            return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
+                return shelf->airDropFrom(vanto::dropProviders(data));
+            });
+        };
+    }
+
+    void createWindows(vanto::AppUpdater& updater, vanto::AppDelegate::Hooks& hooks) {
+        vanto::NotchManager& panels = notch->manager();
+        windows = std::make_unique<vanto::SettingsWindows>(
+            *prefs, *model, updater, links.get(),
+            vanto::SettingsWindows::Panels{[&panels] { panels.closeAll(); },
+                                           [&panels] { panels.toggle(vanto::NotchTab::home); }});
+        windows->install(hooks, vanto::NotchContext::shared());
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.
@@ -259,15 +280,16 @@ int main(int argc, char** argv) {
 
     vanto::QtMainQueue queue;
     vanto::SingleInstanceLocalSocket instance;
+    vanto::AppUpdater updater;
     Application application;
     vanto::AppDelegate delegate(queue, instance, args);
     // Only the copy that runs on loads the fonts and reads the settings.
     delegate.hooks.createModel = [&] {
         vanto::Fonts::install();
         application.createModel(queue);
+        application.createWindows(updater, delegate.hooks);
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
-    vanto::AppUpdater updater;
     delegate.hooks.startUpdater = [&] { updater.start(); };
     vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
     commands.install();

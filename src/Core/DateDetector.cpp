@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "Core/LocalCalendar.h"
 
@@ -328,6 +329,38 @@ std::optional<Found> parsePhrase(std::string_view s, std::size_t p, const Fields
     return std::nullopt;
 }
 
+// "in 2 hours", "in 30 minutes", "in an hour": a time counted from now, so it is an instant rather
+// than wall-clock fields (two hours from 01:30 on the night the clocks go forward is 04:30).
+std::optional<std::pair<std::size_t, TimePoint>> fromNow(std::string_view s, std::size_t p, TimePoint now) {
+    auto in = wordAt(s, p);
+    if (!in || in->text != "in") return std::nullopt;
+    std::size_t q = skipSpaces(s, in->end);
+    if (q == in->end) return std::nullopt;
+    int count = 0;
+    std::size_t afterCount = q;
+    if (auto n = numberAt(s, q, 4)) {
+        count = n->value;
+        afterCount = n->end;
+    } else if (auto a = wordAt(s, q); a && (a->text == "a" || a->text == "an" || a->text == "one")) {
+        count = 1;
+        afterCount = a->end;
+    } else {
+        return std::nullopt;
+    }
+    std::size_t u = skipSpaces(s, afterCount);
+    auto unit = u > afterCount ? wordAt(s, u) : std::nullopt;
+    if (!unit) return std::nullopt;
+    const std::string& w = unit->text;
+    std::chrono::minutes step{0};
+    if (w == "hour" || w == "hours" || w == "hr" || w == "hrs")
+        step = std::chrono::hours(1);
+    else if (w == "minute" || w == "minutes" || w == "min" || w == "mins")
+        step = std::chrono::minutes(1);
+    else
+        return std::nullopt;
+    return std::pair{unit->end, now + count * step};
+}
+
 } // namespace
 
 std::vector<Match> find(std::string_view text, TimePoint now) {
@@ -338,6 +371,11 @@ std::vector<Match> find(std::string_view text, TimePoint now) {
         bool boundary = i == 0 || !isWordChar(text[i - 1]);
         if (!boundary || !(isAlpha(text[i]) || isDigit(text[i]))) {
             ++i;
+            continue;
+        }
+        if (auto later = fromNow(text, i, now)) {
+            out.push_back({i, later->first - i, later->second});
+            i = later->first;
             continue;
         }
         if (auto found = parsePhrase(text, i, today)) {

@@ -19,7 +19,8 @@ namespace vanto {
 //          "2027-03-05". A month day without a year that has passed means next year. A bare weekday
 //          is its next day from today on (today when it is today); "next" skips today.
 //   times  5pm, 5 pm, 5:30pm, 5 a.m., 17:00, noon, midnight; tonight (21:00); "this" or a day
-//          followed by morning (9:00), afternoon (15:00), evening (19:00) or night (21:00).
+//          followed by morning (9:00), afternoon (15:00), evening (19:00) or night (21:00);
+//          "in N hours|minutes" (also hr, hrs, min, mins; "in an hour") counted from now.
 // Bare numbers ("Buy 2 apples"), month and weekday words used as words ("may", "sun") and day
 // parts alone ("Morning run") are not dates. Numeric slash dates are left out: their order depends
 // on the locale.

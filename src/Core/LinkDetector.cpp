@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Core/UrlParts.h"
+#include "Core/Utf8.h"
 
 namespace vanto::LinkDetector {
 
@@ -13,10 +14,38 @@ bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlnum(char c) { return isAlpha(c) || isDigit(c); }
 
-// Where a link stops: white space, controls, and the quotes and angle brackets that wrap links in
-// mail and HTML.
-bool endsLink(unsigned char c) {
-    return c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == '"' || c == '\'' || c == '`';
+// Characters outside ASCII that never belong to a link: white space (a no-break space before a
+// passcode), invisible format characters (a zero-width space), and the punctuation of other scripts
+// and of full-width forms (a full-width colon or bracket). Invitations converted from HTML are full
+// of them. Letters of other scripts do belong to a link (an address may be written with them).
+bool separates(char32_t c) {
+    return (c >= 0x80 && c <= 0xBF) || c == 0xD7 || c == 0xF7 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE10 && c <= 0xFE1F) ||
+           (c >= 0xFE30 && c <= 0xFE6F) || c == 0xFEFF || (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) ||
+           c == 0xFFFD;
+}
+
+// The length of the character at `at` when it may be part of a link, 0 where a link stops: white
+// space, controls, and the quotes and angle brackets that wrap links in mail and HTML; past ASCII,
+// the separators above and any byte that is not well-formed UTF-8.
+std::size_t linkCharAt(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80)
+        return (c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == '"' || c == '\'' || c == '`') ? 0 : 1;
+    std::size_t next = at;
+    auto cp = Utf8::next(text, next);
+    return !cp || separates(*cp) ? 0 : next - at;
+}
+
+// Whether a link may start right after what comes before `at`.
+bool startsAfter(std::string_view text, std::size_t at) {
+    if (at == 0) return true;
+    const char prev = text[at - 1];
+    if (static_cast<unsigned char>(prev) < 0x80)
+        return !isAlnum(prev) && prev != '.' && prev != '-' && prev != '@' && prev != '/' && prev != '+';
+    auto cp = Utf8::previous(text, at);
+    return !cp || separates(*cp);
 }
 
 // Top-level domains a link without a scheme may end in. Bare words with a dot ("file.txt", "e.g")
@@ -31,7 +60,11 @@ constexpr std::array<std::string_view, 6> kSchemes = {"http", "https", "zoommtg"
 // and without a closing bracket that it did not open.
 std::size_t linkEnd(std::string_view text, std::size_t from) {
     std::size_t end = from;
-    while (end < text.size() && !endsLink(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size())
+        if (std::size_t n = linkCharAt(text, end))
+            end += n;
+        else
+            break;
     for (;;) {
         if (end <= from) return end;
         char last = text[end - 1];
@@ -93,10 +126,7 @@ std::vector<Match> find(std::string_view text) {
     std::vector<Match> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        char prev = i ? text[i - 1] : ' ';
-        bool boundary = !isAlnum(prev) && prev != '.' && prev != '-' && prev != '@' && prev != '/' && prev != '+' &&
-                        static_cast<unsigned char>(prev) < 0x80;
-        if (!boundary || !isAlnum(text[i])) {
+        if (!isAlnum(text[i]) || !startsAfter(text, i)) {
             ++i;
             continue;
         }

@@ -2,7 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+
+#include <unistd.h>
 
 namespace vanto::LocalCalendar {
 
@@ -39,7 +44,18 @@ std::optional<TimePoint> make(const Fields& f) {
         std::time_t m1 = -1;
         if (!::localtime_r(&m1, &back) || back.tm_year != tm.tm_year || back.tm_mday != tm.tm_mday) return std::nullopt;
     }
-    return system_clock::from_time_t(s);
+    return fromTimeT(s);
+}
+
+std::optional<TimePoint> fromTimeT(std::time_t seconds) {
+    using Limits = std::numeric_limits<TimePoint::rep>;
+    constexpr auto perSecond = TimePoint::period::den / TimePoint::period::num;
+    // Two years short of the ends, so that a day or an event's length added later cannot overflow.
+    constexpr std::int64_t spare = 2 * 366 * 86400;
+    constexpr std::int64_t latest = Limits::max() / perSecond - spare,
+                           earliest = Limits::min() / perSecond + spare;
+    if (seconds > latest || seconds < earliest) return std::nullopt;
+    return system_clock::from_time_t(seconds);
 }
 
 bool validDate(int year, int month, int day) {
@@ -72,10 +88,31 @@ bool sameDay(TimePoint a, TimePoint b) {
     return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
+std::string zoneIdentity() {
+    // Reads the zone again: TZ when set, else /etc/localtime, which the system changes in place.
+    ::tzset();
+    std::string id;
+    if (const char* tz = std::getenv("TZ")) {
+        id = std::string("TZ=") + tz;
+    } else {
+        char target[4096];
+        const ssize_t n = ::readlink("/etc/localtime", target, sizeof target);
+        if (n > 0) id.assign(target, static_cast<std::size_t>(n));
+    }
+    // A zone file replaced by a copy keeps its name: its abbreviations and offset tell it apart.
+    id += '|';
+    id += tzname[0] ? tzname[0] : "";
+    id += '|';
+    id += tzname[1] ? tzname[1] : "";
+    id += '|' + std::to_string(timezone) + '|' + std::to_string(daylight);
+    return id;
+}
+
 std::string secondsText(TimePoint t) {
     double v = std::chrono::duration<double>(t.time_since_epoch()).count();
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    // Fixed notation: the shortest text of all would write 1772000000 as "1.772e+09".
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     std::string s(buf, r.ptr);
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ Fields fields(TimePoint t);
 // The instant of these wall-clock fields (out-of-range fields roll over, as a calendar does);
 // none when the result cannot be represented.
 std::optional<TimePoint> make(const Fields& f);
+// The instant of seconds since 1970; none outside what a time point holds (about 1678 to 2262), so
+// a date from outside never wraps round into another century.
+std::optional<TimePoint> fromTimeT(std::time_t seconds);
 // Whether the date exists (1 <= day <= days in that month).
 bool validDate(int year, int month, int day);
 
@@ -33,6 +37,11 @@ TimePoint startOfDay(TimePoint t);
 // The same wall-clock time that many calendar days later (sub-second part kept).
 std::optional<TimePoint> addDays(TimePoint t, int days);
 bool sameDay(TimePoint a, TimePoint b);
+
+// Names the local time zone as it is now, read afresh (the TZ variable, else the system's zone
+// file): it differs once the user's zone changed, so what was read as wall-clock time can be read
+// again.
+std::string zoneIdentity();
 
 // Seconds since 1970 as the shortest decimal text that reads back as the same double, always with
 // a decimal point ("1772442000.0"): the suffix of occurrence ids and alert keys.

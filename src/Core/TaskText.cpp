@@ -67,8 +67,11 @@ std::string lowerAscii(std::string_view s) {
 }
 
 bool hasTimeOfDay(const std::string& phrase) {
-    static const std::regex timeOfDay(R"(\d\s*(am|pm|a\.m\.|p\.m\.)|\d:\d\d|noon|midnight|morning|evening|night|afternoon)");
-    return std::regex_search(phrase, timeOfDay);
+    static const std::regex timeOfDay(
+        R"(\d\s*(am|pm|a\.m\.|p\.m\.)|\d:\d\d|noon|midnight|morning|evening|night|afternoon)");
+    // A time counted from now ("in 2 hours") is a time of day too, though it names no clock time.
+    static const std::regex fromNow(R"(^in\s+(\d+|an?|one)\s+(hours?|hrs?|minutes?|mins?)$)");
+    return std::regex_search(phrase, timeOfDay) || std::regex_search(phrase, fromNow);
 }
 
 } // namespace

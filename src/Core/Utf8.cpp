@@ -4,7 +4,7 @@ namespace vanto::Utf8 {
 
 namespace {
 // Reads one code point at i and moves i past it; -1 for a malformed sequence.
-long next(std::string_view s, std::size_t& i) {
+long read(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     int len;
     char32_t cp;
@@ -35,7 +35,7 @@ long next(std::string_view s, std::size_t& i) {
 
 bool isValid(std::string_view text) {
     for (std::size_t i = 0; i < text.size();)
-        if (next(text, i) < 0) return false;
+        if (read(text, i) < 0) return false;
     return true;
 }
 
@@ -43,11 +43,29 @@ std::optional<std::vector<char32_t>> decode(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const long cp = next(text, i);
+        const long cp = read(text, i);
         if (cp < 0) return std::nullopt;
         out.push_back(static_cast<char32_t>(cp));
     }
     return out;
+}
+
+std::optional<char32_t> next(std::string_view text, std::size_t& i) {
+    const long cp = read(text, i);
+    if (cp >= 0) return static_cast<char32_t>(cp);
+    ++i;
+    return std::nullopt;
+}
+
+std::optional<char32_t> previous(std::string_view text, std::size_t end) {
+    if (end == 0 || end > text.size()) return std::nullopt;
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t i = start;
+    const long cp = read(text, i);
+    if (cp < 0 || i != end) return std::nullopt;
+    return static_cast<char32_t>(cp);
 }
 
 std::string encode(const std::vector<char32_t>& codePoints) {

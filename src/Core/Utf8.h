@@ -14,6 +14,10 @@ bool isValid(std::string_view text);
 // The code points of well-formed UTF-8; nothing for anything else.
 std::optional<std::vector<char32_t>> decode(std::string_view text);
 std::string encode(const std::vector<char32_t>& codePoints);
+// The code point at i, moving i past it; none for a malformed sequence (i then moves one byte).
+std::optional<char32_t> next(std::string_view text, std::size_t& i);
+// The code point that ends just before `end`; none when the bytes there are malformed.
+std::optional<char32_t> previous(std::string_view text, std::size_t end);
 } // namespace Utf8
 
 } // namespace vanto

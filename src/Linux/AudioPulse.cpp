@@ -209,7 +209,9 @@ void AudioPulse::onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void
         p.profile = prop(info->proplist, PA_PROP_DEVICE_PROFILE_NAME);
         p.deviceClass = prop(info->proplist, PA_PROP_DEVICE_CLASS);
         if (info->active_port && info->active_port->name) p.activePort = info->active_port->name;
+        if (info->active_port) p.activePortType = info->active_port->type;
         k.transport = transportOf(p);
+        k.headphones = headphonesOf(p);
         std::string description = info->description ? info->description : k.name;
         // A sound card with several outputs names the one in use, as desktops do: "Headphones – Built-in
         // Audio".
@@ -245,9 +247,9 @@ void AudioPulse::onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void
             listChanged = true;
             continue;
         }
-        const bool described = old->second.displayName != sink.displayName ||
-                               old->second.transport != sink.transport ||
-                               old->second.channels != sink.channels;
+        const bool described =
+            old->second.displayName != sink.displayName || old->second.transport != sink.transport ||
+            old->second.headphones != sink.headphones || old->second.channels != sink.channels;
         if (described) listChanged = true;
         // The followed device's name or kind changed (another port of the card): it is followed afresh.
         if (described && after == id && beforeDefault == id) self->post(Note::defaultOutput);
@@ -288,6 +290,28 @@ AudioDevices::Transport AudioPulse::transportOf(const SinkProps& p) {
     if (p.bus == "usb") return Transport::usb;
     if (p.deviceClass == "abstract") return Transport::virtualDevice;
     return Transport::unknown;
+}
+
+bool AudioPulse::headphonesOf(const SinkProps& p) {
+    const std::string& f = p.formFactor;
+    if (f == "headphone" || f == "headset" || f == "handset") return true;
+    switch (p.activePortType) {
+    case PA_DEVICE_PORT_TYPE_HEADPHONES:
+    case PA_DEVICE_PORT_TYPE_HEADSET:
+    case PA_DEVICE_PORT_TYPE_HANDSET:
+    case PA_DEVICE_PORT_TYPE_EARPIECE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AudioPulse::isHeadphones(DeviceId id) {
+    ensureStarted();
+    if (!m_loop) return false;
+    Locked l(m_loop);
+    const Sink* s = sinkLocked(id);
+    return s && s->headphones;
 }
 
 bool AudioPulse::available() const {

@@ -38,6 +38,7 @@ public:
     std::optional<bool> isHidden(DeviceId id) override;
     std::optional<std::string> name(DeviceId id) override;
     std::optional<Transport> transport(DeviceId id) override;
+    bool isHeadphones(DeviceId id) override;
     bool hasVolume(DeviceId id) override;
     std::optional<float> volume(DeviceId id) override;
     std::optional<bool> volumeSettable(DeviceId id) override;
@@ -53,12 +54,16 @@ public:
     // What a sink's name and properties say about its connection.
     struct SinkProps {
         std::string name, bus, api, formFactor, profile, activePort, deviceClass;
+        std::uint32_t activePortType = 0; // the server's port type (0: unknown)
     };
     static Transport transportOf(const SinkProps& p);
+    // Headphones, a headset or earbuds, by the device's form factor or the type of its port in use.
+    static bool headphonesOf(const SinkProps& p);
 
     struct Sink {
         std::string displayName;
         Transport transport = Transport::unknown;
+        bool headphones = false;
         std::size_t channels = 0;
         std::uint32_t maxVolume = 0; // the loudest channel, in the server's units (65536 is full)
         std::vector<std::uint32_t> channelVolumes;

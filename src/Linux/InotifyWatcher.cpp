@@ -44,11 +44,45 @@ bool InotifyWatcher::watch(const std::string& root) {
     if (m_fd < 0 || !m_thread.joinable()) return false;
     std::lock_guard g(m_lock);
     if (m_complete.load() && root == m_root) return true;
+    return setUpLocked(root);
+}
+
+// A root that does not exist yet is waited for: the nearest folder above it that exists is watched
+// for the next folder on the way, step by step, until the root itself appears.
+bool InotifyWatcher::waitForRootLocked() {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        // `below` is the first folder on the way to the root that is missing, `above` the one before it.
+        std::string below = m_root;
+        std::size_t slash = below.rfind('/');
+        struct stat st {};
+        while (slash != std::string::npos && slash > 0 && ::stat(below.substr(0, slash).c_str(), &st) != 0) {
+            below.resize(slash);
+            slash = below.rfind('/');
+        }
+        if (slash == std::string::npos) return false;
+        const std::string above = slash == 0 ? std::string("/") : below.substr(0, slash);
+        if (m_waitWd >= 0) ::inotify_rm_watch(m_fd, m_waitWd);
+        m_waitWd = -1;
+        int wd = ::inotify_add_watch(m_fd, above.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+        if (wd < 0) return false;
+        m_waitWd = wd;
+        m_waitFor.assign(below, slash + 1, std::string::npos);
+        // It may have appeared while the watch was being added.
+        if (::stat(below.c_str(), &st) != 0) return false;
+        if (below == m_root) return setUpLocked(m_root);
+    }
+    return false;
+}
+
+bool InotifyWatcher::setUpLocked(const std::string& root) {
     for (const auto& [wd, path] : m_watches)
         ::inotify_rm_watch(m_fd, wd);
     m_watches.clear();
+    if (m_waitWd >= 0) ::inotify_rm_watch(m_fd, m_waitWd);
+    m_waitWd = -1;
     m_root = root;
     bool ok = addWatch(root);
+    if (!ok && errno == ENOENT) waitForRootLocked();
     if (ok) {
         if (DIR* dir = ::opendir(root.c_str())) {
             while (dirent* e = ::readdir(dir)) {
@@ -77,7 +111,7 @@ void InotifyWatcher::run() {
             return;
         }
         if (fds[1].revents) return;
-        bool any = false;
+        bool any = false, appeared = false;
         for (;;) {
             ssize_t n = ::read(m_fd, buf, sizeof buf);
             if (n <= 0) break;
@@ -85,10 +119,24 @@ void InotifyWatcher::run() {
             for (char* p = buf; p < buf + n;) {
                 auto* ev = reinterpret_cast<inotify_event*>(p);
                 p += sizeof(inotify_event) + ev->len;
-                any = true;
-                if (ev->mask & IN_Q_OVERFLOW) m_complete.store(false);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    any = true;
+                    m_complete.store(false);
+                }
+                if (ev->wd == m_waitWd && m_waitWd >= 0) {
+                    // Only the next folder on the way to the root counts; the rest of that folder's
+                    // life (another program's files) is none of the store's business.
+                    if (ev->mask & IN_IGNORED) m_waitWd = -1;
+                    bool next = (ev->mask & IN_ISDIR) && ev->len && m_waitFor == ev->name;
+                    if (next) {
+                        setUpLocked(m_root);
+                        appeared = appeared || !m_watches.empty();
+                    }
+                    continue;
+                }
                 auto it = m_watches.find(ev->wd);
-                if (it == m_watches.end()) continue;
+                if (it == m_watches.end()) continue; // a watch given up already
+                any = true;
                 bool isRoot = it->second == m_root;
                 if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
                     if (isRoot) m_complete.store(false);
@@ -101,7 +149,7 @@ void InotifyWatcher::run() {
                 }
             }
         }
-        if (any) {
+        if (any || appeared) {
             m_generation.fetch_add(1);
             if (m_changed) m_changed();
         }

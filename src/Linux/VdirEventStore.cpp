@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Core/ListenerList.h"
+#include "Core/LocalCalendar.h"
 #include "Core/Log.h"
 #include "Core/PosixFile.h"
 #include "Linux/InotifyWatcher.h"
@@ -28,8 +29,25 @@ namespace {
 
 using vdir::ItemFile;
 
-// Calendar files larger than this are not read: no real item comes near it.
+// Calendar files larger than this are not read: no single item comes near it.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+std::string tooLarge(off_t limit) {
+    return "it is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+}
+
+// Both services keep a store of their own over the same folder: a file that cannot be read is
+// logged once for the process, not once per store. A changed file is logged again.
+void logSkippedOnce(const std::string& key, const std::string& line) {
+    static std::mutex lock;
+    static std::set<std::string> logged;
+    {
+        std::lock_guard g(lock);
+        if (!logged.insert(key).second) return;
+    }
+    Log::error(line);
+}
+
 // Changes arrive in bursts (a sync run writes many files); one notice per burst.
 constexpr double kCoalesceSeconds = 0.3;
 
@@ -42,23 +60,44 @@ bool isItemFile(const std::string& name) {
     return safeName(name) && name.size() > 4 && name.ends_with(".ics");
 }
 
-std::optional<std::string> readSmallFile(const std::string& path, off_t limit) {
+// The file's text, or why it could not be had: too large, or the error that opening or reading it gave.
+struct ReadResult {
+    std::optional<std::string> text;
+    std::string failure;
+};
+
+ReadResult readLimited(const std::string& path, off_t limit) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return {std::nullopt, std::strerror(errno)};
     std::string out;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            std::string failure = std::strerror(errno);
+            ::close(fd);
+            return {std::nullopt, failure};
+        }
+        if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         if (static_cast<off_t>(out.size()) > limit) {
             ::close(fd);
-            return std::nullopt;
+            return {std::nullopt, tooLarge(limit)};
         }
     }
     ::close(fd);
-    return out;
+    return {std::move(out), ""};
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, off_t limit) {
+    return readLimited(path, limit).text;
+}
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 std::string trimmed(std::string s) {
@@ -192,6 +231,7 @@ struct VdirEventStore::Impl {
         std::int64_t mtimeNs = 0;
         off_t size = 0;
         std::shared_ptr<ItemFile> file; // null: the file could not be read (and was logged once)
+        std::string failure;            // why, when it could not
     };
     struct Item {
         std::string name;
@@ -203,6 +243,12 @@ struct VdirEventStore::Impl {
         std::vector<Item> items;
         bool hasEvents = false;
         bool hasTodos = false;
+        // The `components` file, when there is one: which kinds of item the collection is for
+        // ("VEVENT", "VTODO"), so that an empty one can still be told apart.
+        std::optional<std::string> components;
+        bool declares(const char* kind) const {
+            return components && components->find(kind) != std::string::npos;
+        }
     };
 
     std::string root;
@@ -210,6 +256,9 @@ struct VdirEventStore::Impl {
     std::map<std::string, CachedFile> cache;
     std::optional<std::vector<Collection>> snapshot;
     std::uint64_t snapshotGeneration = 0;
+    // The local time zone the cached files were read in: dates and floating times are read as
+    // instants of that zone, so a change of zone reads every file again.
+    std::string cacheZone;
     std::unique_ptr<InotifyWatcher> watcher;
 
     static std::string idOf(const Collection& c, const Item& item, const std::string& uid) {
@@ -242,12 +291,33 @@ struct VdirEventStore::Impl {
     }
 
     static void parse(Pending& p) {
-        auto text = p.entry.size <= kMaxFileSize ? readSmallFile(p.path, kMaxFileSize) : std::nullopt;
-        if (text) p.entry.file = std::shared_ptr<ItemFile>(ItemFile::parse(*text).release());
+        if (p.entry.size > kMaxFileSize) {
+            p.entry.failure = tooLarge(kMaxFileSize);
+            return;
+        }
+        auto read = readLimited(p.path, kMaxFileSize);
+        if (!read.text) {
+            p.entry.failure = read.failure;
+            return;
+        }
+        p.entry.file = std::shared_ptr<ItemFile>(ItemFile::parse(*read.text).release());
+        if (!p.entry.file) p.entry.failure = "it holds no event or to-do that can be read";
+    }
+
+    static void logSkipped(const Pending& p) {
+        const CachedFile& e = p.entry;
+        const std::string key = p.path + "\n" + std::to_string(e.dev) + ":" + std::to_string(e.ino) + ":" +
+                                std::to_string(e.mtimeNs) + ":" + std::to_string(e.size);
+        logSkippedOnce(key, "skipping a calendar file (" + e.failure + "): " + p.path);
     }
 
     // The collections as they are on disk now; rescanned only when the watcher saw a change.
     std::vector<Collection>& current() {
+        if (std::string zone = LocalCalendar::zoneIdentity(); zone != cacheZone) {
+            cache.clear();
+            snapshot.reset();
+            cacheZone = std::move(zone);
+        }
         bool watched = watcher && watcher->watch(root);
         std::uint64_t generation = watcher ? watcher->generation() : 0;
         if (snapshot && watched && watcher->complete() && generation == snapshotGeneration) return *snapshot;
@@ -260,6 +330,7 @@ struct VdirEventStore::Impl {
             auto title = readSmallFile(c.path + "/displayname", 4096);
             c.info.title = title && !trimmed(*title).empty() ? trimmed(*title) : name;
             if (auto color = readSmallFile(c.path + "/color", 4096)) c.info.color = parseColor(*color);
+            if (auto kinds = readSmallFile(c.path + "/components", 4096)) c.components = upperAscii(*kinds);
             std::vector<Pending> pending;
             for (const auto& file : sortedEntries(c.path, false))
                 pending.push_back(probe(c.path + "/" + file));
@@ -277,8 +348,7 @@ struct VdirEventStore::Impl {
             for (auto& p : files[k]) {
                 seen.insert(p.path);
                 if (p.fresh) {
-                    if (!p.entry.file)
-                        Log::error("skipping a calendar file that could not be read: " + p.path);
+                    if (!p.entry.file) logSkipped(p);
                     cache[p.path] = p.entry;
                 }
                 if (!p.entry.file) continue;
@@ -295,9 +365,13 @@ struct VdirEventStore::Impl {
 
     void invalidate() { snapshot.reset(); }
 
+    // A collection holds events when its items or its `components` file say so, or when it is empty
+    // and says nothing; it is a reminder list only when its items or that file say it holds to-dos,
+    // so an empty calendar of a sync tool never becomes the list new tasks go to.
     static bool holds(const Collection& c, Entity entity) {
-        if (c.items.empty()) return true;
-        return entity == Entity::event ? c.hasEvents : c.hasTodos;
+        if (entity == Entity::event)
+            return c.hasEvents || c.declares("VEVENT") || (c.items.empty() && !c.components);
+        return c.hasTodos || c.declares("VTODO");
     }
 
     std::vector<Reminder> incomplete(const std::vector<std::string>& listIds) {
@@ -376,9 +450,19 @@ void VdirEventStore::requestFullAccess(Entity entity, std::function<void(bool, s
         for (std::size_t i = 1; i < root.size(); ++i)
             if (root[i] == '/') ::mkdir(root.substr(0, i).c_str(), 0700);
         if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) error = std::strerror(errno);
-        std::string personal = root + "/personal";
-        if (error.empty() && ::mkdir(personal.c_str(), 0700) == 0)
-            writeAtomically(personal + "/displayname", "Personal\n", true);
+        // The list is made under a hidden name and moved into place whole, so no reader ever sees it
+        // without its title or without the note that it holds both events and to-dos.
+        const std::string personal = root + "/personal",
+                          making = root + "/.personal." + randomUuid().substr(0, 8);
+        if (error.empty() && ::mkdir(making.c_str(), 0700) == 0) {
+            writeAtomically(making + "/components", "VEVENT\nVTODO\n", true);
+            writeAtomically(making + "/displayname", "Personal\n", true);
+            if (::rename(making.c_str(), personal.c_str()) != 0) {
+                ::unlink((making + "/components").c_str());
+                ::unlink((making + "/displayname").c_str());
+                ::rmdir(making.c_str());
+            }
+        }
         std::lock_guard g(m_impl->lock);
         m_impl->invalidate();
         if (!error.empty()) {
@@ -518,7 +602,8 @@ std::optional<std::string> VdirEventStore::save(const ReminderEdit& edit) {
         if (!fresh || !fresh->file->todo(fresh->uid)) return std::string("The reminder no longer exists.");
         if (!fresh->file->clean())
             return std::string("its file holds data that could not be read exactly, so it is left unchanged");
-        auto result = vdir::applyEdit(fresh->file->root(), fresh->uid, edit, m_queue.now());
+        auto result =
+            vdir::applyEdit(fresh->file->text(), fresh->file->root(), fresh->uid, edit, m_queue.now());
         if (!result.error.empty()) return result.error;
         error = writeAtomically(fresh->path, result.text, false);
     }
@@ -538,7 +623,9 @@ std::optional<std::string> VdirEventStore::remove(const std::string& id) {
     } else if (!fresh->file->clean()) {
         error = std::string("its file holds data that could not be read exactly, so it is left unchanged");
     } else {
-        error = writeAtomically(fresh->path, vdir::withoutUid(fresh->file->root(), fresh->uid), false);
+        auto rest = vdir::withoutUid(fresh->file->text(), fresh->uid);
+        error =
+            rest.error.empty() ? writeAtomically(fresh->path, rest.text, false) : std::optional(rest.error);
     }
     std::lock_guard g(m_impl->lock);
     m_impl->invalidate();
@@ -546,6 +633,11 @@ std::optional<std::string> VdirEventStore::remove(const std::string& id) {
 }
 
 Subscription VdirEventStore::onStoreChanged(std::function<void()> fn) {
+    // Watched from now on, so that a store folder made later is noticed without waiting for a read.
+    {
+        std::lock_guard g(m_impl->lock);
+        if (m_impl->watcher) m_impl->watcher->watch(m_impl->root);
+    }
     return m_notifier->subscribers.add(std::move(fn));
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Core/LocalCalendar.h"
+#include "Linux/VdirTextPatch.h"
 
 namespace vanto::vdir {
 
@@ -16,6 +17,9 @@ namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
+
+constexpr const char* kNotExactly =
+    "its file is written in a way that could not be edited exactly, so it is left unchanged";
 
 // A series without an end is expanded no further than this many steps into one window.
 constexpr int kMaxSteps = 100000;
@@ -94,7 +98,9 @@ icaltimetype timeOf(icalproperty* p, icalcomponent* comp) {
 std::optional<TimePoint> toInstant(const icaltimetype& t) {
     if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
     if (t.is_date) return LocalCalendar::make({t.year, t.month, t.day});
-    if (t.zone) return system_clock::from_time_t(icaltime_as_timet_with_zone(t, t.zone));
+    // Years a time point cannot hold are refused here, never wrapped into another century.
+    if (t.year < 1 || t.year > 9999) return std::nullopt;
+    if (t.zone) return LocalCalendar::fromTimeT(icaltime_as_timet_with_zone(t, t.zone));
     return LocalCalendar::make({t.year, t.month, t.day, t.hour, t.minute, t.second});
 }
 
@@ -128,6 +134,18 @@ EventStore::EventStatus statusOf(icalcomponent* comp) {
     default:
         return EventStore::EventStatus::none;
     }
+}
+
+// No event lasts longer than this; a longer span (two dates centuries apart) is cut here, so that
+// adding it to an occurrence can never overflow.
+constexpr std::chrono::hours kLongestEvent{24 * 366 * 100};
+
+system_clock::duration lengthBetween(TimePoint start, TimePoint end) {
+    if (end <= start) return system_clock::duration::zero();
+    // In whole seconds first: the difference of two far-apart instants overflows in the clock's units.
+    const auto span = std::chrono::floor<seconds>(end) - std::chrono::floor<seconds>(start);
+    if (span >= kLongestEvent) return kLongestEvent;
+    return end - start;
 }
 
 using WallClock = std::array<int, 6>;
@@ -201,6 +219,7 @@ std::unique_ptr<ItemFile> ItemFile::parse(const std::string& source) {
     if (!root) return nullptr;
     std::unique_ptr<ItemFile> file(new ItemFile);
     file->m_root = root;
+    file->m_text = source;
     if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) return nullptr;
     file->m_clean = !hasRepairs(root);
 
@@ -222,17 +241,19 @@ std::unique_ptr<ItemFile> ItemFile::parse(const std::string& source) {
         e->uid = uid ? uid : "";
         noteUid(e->uid);
         e->comp = c;
+        // An event without a start that can be read is left out on its own: the file's other events
+        // and to-dos are still shown.
         icalproperty* dtstartProp = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-        if (!dtstartProp) return nullptr;
+        if (!dtstartProp) continue;
         e->dtstart = timeOf(dtstartProp, c);
         auto start = toInstant(e->dtstart);
-        if (!start) return nullptr;
+        if (!start) continue;
         e->start = *start;
         e->allDay = e->dtstart.is_date;
         if (icalproperty* endProp = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
             icaltimetype end = timeOf(endProp, c);
             auto endAt = toInstant(end);
-            if (!endAt) return nullptr;
+            if (!endAt) continue;
             if (e->allDay) {
                 auto a = LocalCalendar::fields(e->start), b = LocalCalendar::fields(*endAt);
                 std::tm ta{0, 0, 12, a.day, a.month - 1, a.year - 1900},
@@ -240,7 +261,7 @@ std::unique_ptr<ItemFile> ItemFile::parse(const std::string& source) {
                 e->days = static_cast<int>((timegm(&tb) - timegm(&ta)) / 86400);
                 if (e->days < 1) e->days = 1;
             } else {
-                e->length = std::max(system_clock::duration::zero(), *endAt - e->start);
+                e->length = lengthBetween(e->start, *endAt);
             }
         } else if (icalproperty* durProp = icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
             int secs = icaldurationtype_as_int(icalproperty_get_duration(durProp));
@@ -363,7 +384,9 @@ std::optional<EventStore::DueComponents> dueOf(icalcomponent* c) {
     if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
     if (t.is_date) return EventStore::DueComponents{t.year, t.month, t.day, {}, {}, {}};
     if (t.zone) {
-        auto f = LocalCalendar::fields(system_clock::from_time_t(icaltime_as_timet_with_zone(t, t.zone)));
+        auto at = toInstant(t);
+        if (!at) return std::nullopt;
+        auto f = LocalCalendar::fields(*at);
         return EventStore::DueComponents{f.year, f.month, f.day, f.hour, f.minute, f.second};
     }
     return EventStore::DueComponents{t.year, t.month, t.day, t.hour, t.minute, t.second};
@@ -449,15 +472,39 @@ icaltimetype dueTime(const EventStore::DueComponents& d) {
     return t;
 }
 
+// The new due time written in the form the old one had: a time in UTC stays in UTC and one of a zone
+// (TZID) stays in that zone, its parameters kept; a floating time stays floating.
+void moveDue(icalproperty* p, icaltimetype old, icaltimetype t) {
+    if (t.is_date) {
+        icalproperty_remove_parameter_by_kind(p, ICAL_TZID_PARAMETER);
+        icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalproperty_set_value(p, icalvalue_new_date(t));
+        return;
+    }
+    if (old.is_date) icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
+    if (old.zone && !old.is_date) {
+        std::lock_guard g(zoneLock());
+        if (auto at = toInstant(t))
+            t = icaltime_from_timet_with_zone(system_clock::to_time_t(*at), 0,
+                                              const_cast<icaltimezone*>(old.zone));
+        t.zone = old.zone; // printed with "Z" only when that zone is UTC
+    }
+    icalproperty_set_value(p, icalvalue_new_datetime(t));
+}
+
 void setDue(icalcomponent* c, const std::optional<EventStore::DueComponents>& due) {
     if (!due) {
         replaceProperty(c, ICAL_DUE_PROPERTY, nullptr);
         return;
     }
     icaltimetype t = dueTime(*due);
-    icalproperty* p = icalproperty_new_due(t);
-    if (t.is_date) icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-    replaceProperty(c, ICAL_DUE_PROPERTY, p);
+    if (icalproperty* old = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)) {
+        moveDue(old, timeOf(old, c), t);
+    } else {
+        icalproperty* p = icalproperty_new_due(t);
+        if (t.is_date) icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalcomponent_add_property(c, p);
+    }
     // A start that no longer fits the due date (another value type, or later) would make the item
     // invalid for other programs.
     if (icalproperty* start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) {
@@ -565,13 +612,17 @@ std::string serialise(icalcomponent* root) {
 
 } // namespace
 
-EditResult applyEdit(icalcomponent* root, const std::string& uid, const EventStore::ReminderEdit& edit,
-                     TimePoint now) {
+EditResult applyEdit(const std::string& text, icalcomponent* root, const std::string& uid,
+                     const EventStore::ReminderEdit& edit, TimePoint now) {
     icalcomponent* c = todoMaster(root, uid);
     if (!c) return {"", "The reminder no longer exists."};
+    icalcomponent* before = icalcomponent_new_clone(c);
     if (edit.title) icalcomponent_set_summary(c, edit.title->c_str());
     apply(c, edit, now);
-    return {serialise(root), ""};
+    auto patched = patchTodo(text, uid, before, c);
+    icalcomponent_free(before);
+    if (!patched) return {"", kNotExactly};
+    return {std::move(*patched), ""};
 }
 
 EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit, TimePoint now) {
@@ -595,18 +646,10 @@ EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit,
     return r;
 }
 
-std::string withoutUid(icalcomponent* root, const std::string& uid) {
-    std::vector<icalcomponent*> drop;
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        const char* u = icalcomponent_isa(c) == ICAL_VTIMEZONE_COMPONENT ? nullptr : icalcomponent_get_uid(c);
-        if (u && uid == u) drop.push_back(c);
-    }
-    for (icalcomponent* c : drop) {
-        icalcomponent_remove_component(root, c);
-        icalcomponent_free(c);
-    }
-    return serialise(root);
+EditResult withoutUid(const std::string& text, const std::string& uid) {
+    auto rest = withoutComponents(text, uid);
+    if (!rest) return {"", kNotExactly};
+    return {std::move(*rest), ""};
 }
 
 } // namespace vanto::vdir

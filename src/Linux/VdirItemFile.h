@@ -58,10 +58,13 @@ public:
     std::optional<EventStore::Reminder> todo(const std::string& uid) const;
 
     icalcomponent* root() const { return m_root; }
+    // The text it was read from: edits are written into it, so what they do not change stays as it was.
+    const std::string& text() const { return m_text; }
 
 private:
     ItemFile() = default;
     icalcomponent* m_root = nullptr;
+    std::string m_text;
     bool m_clean = true;
     bool m_hasTodos = false;
     std::vector<std::string> m_uids;
@@ -76,17 +79,17 @@ private:
 // local wall-clock times.
 std::optional<TimePoint> instantOf(icalcomponent* comp, int propertyKind);
 
-// Applies the edit to a file's VCALENDAR (or a new one when root is null), returning the text to
-// write, or the reason it cannot be written.
+// Applies the edit to the to-do of that uid in a file's VCALENDAR (read from `text`), returning the
+// text to write, or the reason it cannot be written. Lines the edit does not change stay as written.
 struct EditResult {
     std::string text;
     std::string error;
 };
-EditResult applyEdit(icalcomponent* root, const std::string& uid, const EventStore::ReminderEdit& edit,
-                     TimePoint now);
+EditResult applyEdit(const std::string& text, icalcomponent* root, const std::string& uid,
+                     const EventStore::ReminderEdit& edit, TimePoint now);
 // A new VCALENDAR with one to-do of that uid and the edit applied.
 EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit, TimePoint now);
-// The file's text without the components of that uid.
-std::string withoutUid(icalcomponent* root, const std::string& uid);
+// The file's text without the components of that uid, every other line as written.
+EditResult withoutUid(const std::string& text, const std::string& uid);
 
 } // namespace vanto::vdir

@@ -43,6 +43,10 @@ public:
     virtual std::optional<bool> isHidden(DeviceId id) = 0;
     virtual std::optional<std::string> name(DeviceId id) = 0;
     virtual std::optional<Transport> transport(DeviceId id) = 0;
+    // Whether the audio system says the device is worn on the head (headphones, a headset, earbuds),
+    // whatever its connection: a USB or wired headset is headphones as much as a Bluetooth one.
+    // False when the system does not say.
+    virtual bool isHeadphones(DeviceId) { return false; }
 
     virtual bool hasVolume(DeviceId id) = 0;
     virtual std::optional<float> volume(DeviceId id) = 0; // 0 to 1

@@ -18,6 +18,7 @@ public:
         std::optional<std::string> name = "Device";
         Transport transport = Transport::unknown;
         bool transportReadable = true;
+        bool headphones = false;
         std::optional<std::size_t> streams = 2;
         std::optional<bool> hidden = false;
         bool hasVolume = true;
@@ -55,6 +56,7 @@ public:
         if (!listReadable) return std::nullopt;
         return order;
     }
+    bool isHeadphones(DeviceId id) override { return dev(id) && dev(id)->headphones; }
     std::optional<std::size_t> outputStreamCount(DeviceId id) override {
         return dev(id) ? dev(id)->streams : std::nullopt;
     }

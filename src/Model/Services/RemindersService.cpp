@@ -173,9 +173,11 @@ void RemindersService::tick() {
     }
 }
 
-void RemindersService::save(const EventStore::ReminderEdit& edit) {
-    if (auto error = m_store.save(edit)) Log::error("saving a reminder failed: " + *error);
+std::optional<std::string> RemindersService::save(const EventStore::ReminderEdit& edit) {
+    auto error = m_store.save(edit);
+    if (error) Log::error("saving a reminder failed: " + *error);
     reload();
+    return error;
 }
 
 void RemindersService::add(const std::string& text, std::optional<TimePoint> pickedDue, bool pickedHasTime) {
@@ -209,21 +211,21 @@ void RemindersService::add(const std::string& text, std::optional<TimePoint> pic
 }
 
 // The commands take a copy: callers pass rows of `tasks`, which the command itself replaces.
-void RemindersService::complete(const TaskItem& row) {
+std::optional<std::string> RemindersService::complete(const TaskItem& row) {
     const TaskItem task = row;
-    if (!m_store.reminder(task.id)) return;
+    if (!m_store.reminder(task.id)) return std::nullopt;
     EventStore::ReminderEdit edit;
     edit.id = task.id;
     edit.completed = true;
     auto remaining = tasks();
     std::erase_if(remaining, [&](const TaskItem& t) { return t.id == task.id; });
     tasks = std::move(remaining);
-    save(edit);
+    return save(edit);
 }
 
-void RemindersService::snooze(const TaskItem& row, int minutes) {
+std::optional<std::string> RemindersService::snooze(const TaskItem& row, int minutes) {
     const TaskItem task = row;
-    if (!m_store.reminder(task.id)) return;
+    if (!m_store.reminder(task.id)) return std::nullopt;
     const auto due = m_queue.now() + std::chrono::seconds(static_cast<std::int64_t>(minutes) * 60);
     EventStore::ReminderEdit edit;
     edit.id = task.id;
@@ -231,7 +233,7 @@ void RemindersService::snooze(const TaskItem& row, int minutes) {
     edit.removeAllAlarms = true;
     edit.addAlarms.push_back(due);
     m_announced.erase(alertKey(task.id, task.due.value_or(TimePoint{})));
-    save(edit);
+    return save(edit);
 }
 
 void RemindersService::deleteTask(const TaskItem& row) {

@@ -64,8 +64,10 @@ public:
     // Without a picked date the typed text is read for a due date and time.
     void add(const std::string& text, std::optional<TimePoint> pickedDue = std::nullopt,
              bool pickedHasTime = false);
-    void complete(const TaskItem& task);
-    void snooze(const TaskItem& task, int minutes);
+    // Both give the store's reason when it would not save (the task then comes back with the
+    // reload), so that where the user acted can say why; none when it saved or the task is gone.
+    std::optional<std::string> complete(const TaskItem& task);
+    std::optional<std::string> snooze(const TaskItem& task, int minutes);
     void deleteTask(const TaskItem& task);
 
     static Access accessFor(EventStore::AuthorizationStatus status);
@@ -75,7 +77,7 @@ public:
 
 private:
     void updateAccess();
-    void save(const EventStore::ReminderEdit& edit);
+    std::optional<std::string> save(const EventStore::ReminderEdit& edit);
     static std::string alertKey(const std::string& id, TimePoint due);
 
     MainQueue& m_queue;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Core/LocalCalendar.h"
 #include "Core/Published.h"
@@ -21,13 +22,18 @@ public:
 
     void start(std::function<void()> onChange) {
         m_timer.cancel();
+        m_zone = LocalCalendar::zoneIdentity();
         m_day = LocalCalendar::startOfDay(m_queue.now());
         m_timer = m_queue.every(
             Seconds(30),
             [this, onChange = std::move(onChange)] {
+                // A new zone may keep the day's start (Berlin and Lagos in winter) and still move
+                // every all-day event of the summer.
+                auto zone = LocalCalendar::zoneIdentity();
                 auto day = LocalCalendar::startOfDay(m_queue.now());
-                if (day == m_day) return;
+                if (day == m_day && zone == m_zone) return;
                 m_day = day;
+                m_zone = std::move(zone);
                 onChange();
             },
             Seconds(5));
@@ -37,6 +43,7 @@ private:
     MainQueue& m_queue;
     WorkItem m_timer;
     LocalCalendar::TimePoint m_day{};
+    std::string m_zone;
 };
 
 // The permission as the calendar and reminders services show it (unknown, granted, denied):

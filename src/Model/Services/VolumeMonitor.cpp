@@ -129,10 +129,21 @@ std::optional<std::string> VolumeMonitor::name(DeviceId id) {
 }
 
 OutputDevice::Kind VolumeMonitor::kind(DeviceId id, const std::string& name) {
-    return kindFor(m_audio.transport(id).value_or(AudioDevices::Transport::unknown), name);
+    return kindFor(m_audio.transport(id).value_or(AudioDevices::Transport::unknown), name,
+                   m_audio.isHeadphones(id));
 }
 
-OutputDevice::Kind VolumeMonitor::kindFor(AudioDevices::Transport transport, const std::string& name) {
+OutputDevice::Kind VolumeMonitor::kindFor(AudioDevices::Transport transport, const std::string& name,
+                                          bool headphones) {
+    using K = OutputDevice::Kind;
+    const K k = kindByName(transport, name);
+    // What the audio system says the device is wins over a name that does not say it: a USB
+    // headset, or Bluetooth headphones whose name is a model number.
+    if (headphones && (k == K::builtIn || k == K::bluetoothSpeaker || k == K::other)) return K::headphones;
+    return k;
+}
+
+OutputDevice::Kind VolumeMonitor::kindByName(AudioDevices::Transport transport, const std::string& name) {
     using T = AudioDevices::Transport;
     using K = OutputDevice::Kind;
     const std::string n = lowered(name);

@@ -58,7 +58,10 @@ public:
     OutputDevice::Kind kind(DeviceId id, const std::string& name);
 
     // The kind a device's connection and name give.
-    static OutputDevice::Kind kindFor(AudioDevices::Transport transport, const std::string& name);
+    // `headphones`: the audio system says the device is worn on the head.
+    static OutputDevice::Kind kindFor(AudioDevices::Transport transport, const std::string& name,
+                                      bool headphones = false);
+    static OutputDevice::Kind kindByName(AudioDevices::Transport transport, const std::string& name);
     // Menu order: built-in outputs first as the system lists them, then the rest by name (byte order).
     static void sortForMenu(std::vector<OutputDevice>& list);
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "UI/Controls/Paint.h"
@@ -38,30 +39,73 @@ std::array<double, 4> MusicBars::bars(std::optional<double> t) {
     return {height(*t, 0), height(*t, 1), height(*t, 2), height(*t, 3)};
 }
 
+namespace {
+
+double easeInOut(double x) {
+    return x < 0.5 ? 2 * x * x : 1 - (2 - 2 * x) * (2 - 2 * x) / 2;
+}
+// The progress at which the curve reaches y (0 to 1).
+double easeInOutInverse(double y) {
+    return y < 0.5 ? std::sqrt(y / 2) : 1 - std::sqrt(2 * (1 - y)) / 2;
+}
+// Never more often than the display refreshes.
+constexpr double kMinFrame = 1.0 / 60;
+
+} // namespace
+
+std::array<double, 4> MusicBars::Tween::at(double elapsed) const {
+    const double e = easeInOut(std::clamp(elapsed / duration, 0.0, 1.0));
+    std::array<double, 4> out;
+    for (int i = 0; i < 4; ++i)
+        out[i] = from[i] + (to[i] - from[i]) * e;
+    return out;
+}
+
+double MusicBars::Tween::nextChange(double elapsed, double scale) const {
+    double next = duration;
+    const auto now = at(elapsed);
+    for (int i = 0; i < 4; ++i) {
+        const double span = to[i] - from[i];
+        if (std::abs(span * scale) < 1e-9) continue;
+        // The drawn height changes where the exact one crosses the next half device pixel.
+        const double px = std::round(now[i] * scale);
+        const double edge = (span > 0 ? px + 0.5 : px - 0.5) / scale;
+        const double y = (edge - from[i]) / span;
+        if (y <= 0 || y >= 1) continue;
+        next = std::min(next, easeInOutInverse(y) * duration);
+    }
+    return std::max(next, elapsed);
+}
+
 MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
     : QWidget(parent), m_playing(playing), m_color(color) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QString()); // decorative
-    m_timer.setInterval(140);
-    connect(&m_timer, &QTimer::timeout, this, &MusicBars::tick);
-    m_anim.setDuration(140);
-    m_anim.setStartValue(0.0);
-    m_anim.setEndValue(1.0);
-    m_anim.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_progress = v.toDouble();
-        update();
-    });
-    m_to = m_from = bars(playing ? std::optional(now()) : std::nullopt);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &MusicBars::frame);
+    m_tween.to = m_tween.from = bars(playing ? std::optional(now()) : std::nullopt);
+    m_stepClock.start();
 }
 
 void MusicBars::set(bool playing, QColor color) {
-    m_color = color;
+    if (color != m_color) {
+        m_color = color;
+        m_painted = {-1, -1, -1, -1};
+    }
     if (playing != m_playing) {
         m_playing = playing;
         tick();
         updateTimer();
     }
+    update();
+}
+
+void MusicBars::setBackdrop(QColor color) {
+    m_backdrop = color;
+    const bool flat = color.isValid() && color.alpha() == 255;
+    setAttribute(Qt::WA_TranslucentBackground, !flat);
+    setAttribute(Qt::WA_OpaquePaintEvent, flat);
     update();
 }
 
@@ -72,30 +116,60 @@ void MusicBars::hideEvent(QHideEvent*) {
     updateTimer();
 }
 
+double MusicBars::elapsed() const {
+    return m_stepClock.nsecsElapsed() / 1e9;
+}
+
+std::array<int, 4> MusicBars::devicePixels(const std::array<double, 4>& heights) const {
+    const double scale = devicePixelRatioF();
+    std::array<int, 4> px;
+    for (int i = 0; i < 4; ++i)
+        px[i] = int(std::lround(std::min<double>(QWidget::height(), heights[i]) * scale));
+    return px;
+}
+
 void MusicBars::updateTimer() {
-    if (m_playing && isVisible())
-        m_timer.start();
-    else
+    // A row that stops playing still settles to rest.
+    if (isVisible() && (m_playing || elapsed() < Tween::duration)) {
+        if (!m_timer.isActive()) frame();
+    } else {
         m_timer.stop();
+    }
 }
 
 void MusicBars::tick() {
-    for (int i = 0; i < 4; ++i)
-        m_from[i] = m_from[i] + (m_to[i] - m_from[i]) * m_progress;
-    m_to = bars(m_playing ? std::optional(now()) : std::nullopt);
-    m_progress = 0;
-    m_anim.stop();
-    m_anim.start();
+    m_tween.from = m_tween.at(elapsed());
+    m_tween.to = bars(m_playing ? std::optional(now()) : std::nullopt);
+    m_stepClock.restart();
+}
+
+void MusicBars::frame() {
+    double e = elapsed();
+    if (e >= Tween::duration && m_playing) {
+        tick();
+        e = 0;
+    }
+    // Repainted only when a bar moved by a device pixel, so a playing track costs a few frames a step.
+    if (devicePixels(m_tween.at(e)) != m_painted) update();
+    if (!m_playing && e >= Tween::duration) return;
+    const double next = std::max(m_tween.nextChange(e, devicePixelRatioF()), e + kMinFrame);
+    const double wait = std::min(next, Tween::duration) - e;
+    m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
 }
 
 void MusicBars::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), m_backdrop);
     p.setRenderHint(QPainter::Antialiasing);
     constexpr double w = 2.5, gap = 2;
     const double total = 4 * w + 3 * gap;
     double x = (width() - total) / 2;
+    const auto heights = m_tween.at(elapsed());
+    m_painted = devicePixels(heights);
+    const double scale = devicePixelRatioF();
     for (int i = 0; i < 4; ++i) {
-        const double h = std::min<double>(QWidget::height(), m_from[i] + (m_to[i] - m_from[i]) * m_progress);
+        // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
+        const double h = m_painted[i] / scale;
         p.fillPath(Paint::capsule(QRectF(x, (QWidget::height() - h) / 2, w, h)), m_color);
         x += w + gap;
     }

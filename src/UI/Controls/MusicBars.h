@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -16,6 +16,9 @@ class MusicBars : public QWidget {
 public:
     MusicBars(bool playing, QColor color, QWidget* parent = nullptr);
     void set(bool playing, QColor color);
+    // The colour the row stands on, where it is one flat colour: the row then paints it itself, so
+    // a frame redraws only its own rectangle and nothing beneath it.
+    void setBackdrop(QColor color);
 
     // A bar's height in points for a time in seconds since the start of 2001 and a bar index 0...3.
     static double height(double t, int i);
@@ -25,6 +28,18 @@ public:
     static void setTimeSource(std::function<double()> source);
     static double now();
 
+    // One 0.14 s ease-in-out step of the row from one set of heights to the next.
+    struct Tween {
+        std::array<double, 4> from{3, 3, 3, 3};
+        std::array<double, 4> to{3, 3, 3, 3};
+        static constexpr double duration = 0.14; // seconds
+        // The heights `elapsed` seconds into the step (the end heights after it).
+        std::array<double, 4> at(double elapsed) const;
+        // The first time after `elapsed`, within the step, at which some bar's height drawn in
+        // device pixels of `scale` changes; the step's end when none does before it.
+        double nextChange(double elapsed, double scale) const;
+    };
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -32,14 +47,18 @@ protected:
 
 private:
     void tick();
+    void frame();
     void updateTimer();
+    double elapsed() const;
+    std::array<int, 4> devicePixels(const std::array<double, 4>& heights) const;
     bool m_playing;
     QColor m_color;
-    std::array<double, 4> m_from{3, 3, 3, 3};
-    std::array<double, 4> m_to{3, 3, 3, 3};
-    double m_progress = 1;
+    QColor m_backdrop;
+    Tween m_tween;
+    QElapsedTimer m_stepClock;
+    std::array<int, 4> m_painted{-1, -1, -1, -1};
+    // One timer for the whole timeline: it wakes only when the drawn row changes or a step ends.
     QTimer m_timer;
-    QVariantAnimation m_anim;
 };
 
 } // namespace vanto

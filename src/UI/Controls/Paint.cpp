@@ -15,6 +15,12 @@ QColor qcolor(const Color& c) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
+QImage image(const ImagePtr& img) {
+    const auto px = img ? img->pixels() : std::nullopt;
+    if (!px || !px->data || px->width <= 0 || px->height <= 0) return {};
+    return QImage(px->data, px->width, px->height, px->bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+}
+
 QPainterPath capsule(const QRectF& r) {
     return rounded(r, std::min(r.width(), r.height()) / 2);
 }

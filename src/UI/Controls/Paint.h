@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "Core/Color.h"
+#include "Ports/ImageCodec.h"
 
 class QPainter;
 
@@ -34,6 +36,10 @@ inline QString plainToolTip(const QString& text) {
 }
 
 // A capsule (a rounded rectangle whose radius is half the shorter side).
+// The model's image as a QImage over its pixels, without copying: valid while the handle is held.
+// Null for a null handle or one without pixels.
+QImage image(const ImagePtr& img);
+
 QPainterPath capsule(const QRectF& r);
 QPainterPath rounded(const QRectF& r, qreal radius);
 

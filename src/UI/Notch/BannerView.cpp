@@ -160,6 +160,7 @@ BannerView::BannerView(const Moment& moment, double notchHeight, NotchContext* c
 void BannerView::setMoment(const Moment& moment) {
     if (moment == m_moment) return;
     m_moment = moment;
+    m_failure.clear();
     rebuild();
 }
 
@@ -212,8 +213,14 @@ void BannerView::rebuild() {
     texts->setSpacing(1);
     texts->addStretch(1);
     texts->addWidget(new LineText(Paint::qstr(title(m_moment, timer)), Fonts::text(13, QFont::DemiBold)));
-    const std::string sub = subtitle(m_moment, m_ctx->now(), timer);
-    if (!sub.empty()) texts->addWidget(new LineText(Paint::qstr(sub), Fonts::text(11.5), Paint::white(0.62)));
+    if (!m_failure.empty()) {
+        auto* failure =
+            new LineText(Paint::qstr(m_failure), Fonts::text(11.5), Paint::qcolor(Color::systemOrange()));
+        failure->setToolTip(Paint::qstr(m_failure).toHtmlEscaped());
+        texts->addWidget(failure);
+    } else if (const std::string sub = subtitle(m_moment, m_ctx->now(), timer); !sub.empty()) {
+        texts->addWidget(new LineText(Paint::qstr(sub), Fonts::text(11.5), Paint::white(0.62)));
+    }
     texts->addStretch(1);
     row->addLayout(texts, 1);
     // The spacer of at least 6 pt, with the row's spacing on both of its sides.
@@ -241,11 +248,21 @@ void BannerView::run(ActionKind kind) {
         NotchContext::run(a.timerAgain);
         break;
     case ActionKind::snooze:
-        NotchContext::run(a.snooze, m_moment.as<Moment::Task>()->task, 10);
+    case ActionKind::done: {
+        // A task that could not be saved stays on screen with the reason, instead of going away as
+        // if it had worked; the reload brings its row back in the list.
+        const TaskItem task = m_moment.as<Moment::Task>()->task;
+        const bool done = kind == ActionKind::done;
+        std::optional<std::string> failure;
+        if (done && a.complete) failure = a.complete(task);
+        if (!done && a.snooze) failure = a.snooze(task, 10);
+        if (failure) {
+            m_failure = (done ? "Not done: " : "Not snoozed: ") + *failure;
+            rebuild();
+            return;
+        }
         break;
-    case ActionKind::done:
-        NotchContext::run(a.complete, m_moment.as<Moment::Task>()->task);
-        break;
+    }
     }
     // Every button ends the moment at once, whatever its own effect did.
     NotchContext::run(a.dismissMoment);

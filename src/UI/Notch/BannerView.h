@@ -57,6 +57,8 @@ private:
     double m_notchHeight;
     NotchContext* m_ctx;
     QWidget* m_row = nullptr;
+    // Why the last Done or Snooze could not be saved; shown in place of the subtitle.
+    std::string m_failure;
 };
 
 } // namespace vanto

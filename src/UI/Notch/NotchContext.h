@@ -59,8 +59,9 @@ public:
         std::function<void()> openHome; // the notch manager's open on the Home tab
         std::function<void(const CalendarEvent&)> join;
         std::function<void()> timerAgain;
-        std::function<void(const TaskItem&, int minutes)> snooze;
-        std::function<void(const TaskItem&)> complete;
+        // Each gives the reason when the task could not be saved; none when it was.
+        std::function<std::optional<std::string>(const TaskItem&, int minutes)> snooze;
+        std::function<std::optional<std::string>(const TaskItem&)> complete;
         std::function<void(std::optional<std::string> page)> showSettings;
         std::function<void()> togglePause; // unset while there is no application delegate
         std::function<bool()> isPaused;

@@ -1,0 +1,170 @@
+#include <QSlider>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "App/AppCommands.h"
+#include "App/AppDelegate.h"
+#include "App/SettingsWindows.h"
+#include "Linux/DefaultsJsonFile.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppUpdater.h"
+#include "NotchTestEnv.h"
+#include "SettingsTestEnv.h"
+#include "TestEnv.h"
+#include "UI/Notch/NotchContext.h"
+#include "UI/Settings/HomeSettings.h"
+#include "UI/Settings/SettingsView.h"
+#include "UI/Settings/SettingsWindow.h"
+#include "fakes/FakeHotKeys.h"
+#include "fakes/FakeHubPorts.h"
+#include "fakes/FakePanelWindow.h"
+#include "fakes/FakePointerMonitor.h"
+#include "fakes/FakeScreens.h"
+#include "fakes/FakeSingleInstance.h"
+
+using namespace vanto;
+using namespace vanto::test;
+
+namespace {
+
+constexpr Point atNotch{756, 970};
+constexpr Point away{100, 500};
+
+// The settings window of the running program: the delegate, its commands and the notch manager on
+// a laptop display and a plain second display, with the windows wired as the composition root does.
+struct SettingsAppTest : ::testing::Test {
+    NotchTestEnv t;
+    FakeScreens screens;
+    FakePointerMonitor pointer;
+    FakeSingleInstance instance;
+    NotchContext context;
+    std::unique_ptr<NotchManager> manager;
+    test::FakeHubPorts fakes;
+    std::unique_ptr<AppModel> model;
+    AppUpdater updater;
+    AppDelegate delegate{t.queue, instance, {"vanto"}};
+    std::unique_ptr<AppCommands> commands;
+    std::unique_ptr<SettingsWindows> windows;
+
+    void SetUp() override {
+        Fonts::install();
+        screens.list = {FakeScreens::notched(1), FakeScreens::plain(2, 1512, 1920, 1080)};
+        manager = std::make_unique<NotchManager>(
+            *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
+        commands = std::make_unique<AppCommands>(t.queue, delegate, updater, std::make_unique<FakeHotKeys>());
+        commands->install();
+        delegate.hooks.createModel = [this] {
+            Prefs::setShared(t.prefs.get());
+            model = std::make_unique<AppModel>(t.queue, *t.prefs, fakes.ports());
+            AppModel::setShared(model.get());
+            windows = std::make_unique<SettingsWindows>(
+                *t.prefs, *model, updater, nullptr,
+                SettingsWindows::Panels{[this] { manager->closeAll(); },
+                                        [this] { manager->toggle(NotchTab::home); }});
+            windows->install(delegate.hooks, context);
+        };
+        delegate.hooks.startNotch = [this] {
+            NotchManager::setShared(manager.get());
+            model->hasAnyNotchVisible = true;
+            manager->start();
+        };
+        delegate.applicationDidFinishLaunching();
+        t.queue.runUntilIdle();
+    }
+    void TearDown() override {
+        windows.reset();
+        commands.reset();
+        NotchManager::setShared(nullptr);
+        AppModel::setShared(nullptr);
+        Prefs::setShared(nullptr);
+    }
+    SettingsView* view() { return windows->settings().window(); }
+    QString page() { return view() ? view()->page()->objectName() : QString(); }
+    void url(const std::string& u) {
+        delegate.hooks.handleURL(u);
+        t.queue.runUntilIdle();
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsAppTest, EveryWayInOpensTheOneWindowOnItsPage) {
+    manager->open(NotchTab::home);
+    ASSERT_TRUE(manager->controllers().at(1)->model().isOpen());
+    url("vanto://settings?page=home");
+    ASSERT_NE(view(), nullptr);
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(page(), QStringLiteral("page-home"));
+    EXPECT_FALSE(manager->controllers().at(1)->model().isOpen()); // the panel closed first
+    SettingsView* first = view();
+
+    url("vanto://settings?page=nope");
+    EXPECT_EQ(page(), QStringLiteral("page-home"));
+    url("vanto://settings?page=about");
+    EXPECT_EQ(page(), QStringLiteral("page-about"));
+    // The cards' "Widget Settings…": the AI page does not exist yet, so the current one stays.
+    context.actions.showSettings(std::string("ai"));
+    EXPECT_EQ(page(), QStringLiteral("page-about"));
+    context.actions.showSettings(std::string("home")); // every other card, and the empty home row
+    EXPECT_EQ(page(), QStringLiteral("page-home"));
+
+    view()->close();
+    delegate.applicationShouldHandleReopen();
+    EXPECT_TRUE(view()->isVisible());
+    view()->close();
+    commands->perform(StatusMenu::Action::openSettings, 0);
+    EXPECT_TRUE(view()->isVisible());
+    view()->close();
+    context.actions.showSettings(std::nullopt); // the gear menu
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(view(), first);
+    EXPECT_EQ(page(), QStringLiteral("page-home"));
+}
+
+TEST_F(SettingsAppTest, TheNotchFollowsTheDisplayAndHoverSettingsAtOnce) {
+    windows->settings().show(SettingsPage::displays);
+    EXPECT_EQ(manager->controllers().size(), 2u);
+    control<ToggleSwitch>(*view(), "showOnNonNotchDisplays")->click();
+    t.queue.runUntilIdle();
+    EXPECT_EQ(manager->controllers().size(), 1u);
+    control<ToggleSwitch>(*view(), "showOnNonNotchDisplays")->click();
+    t.queue.runUntilIdle();
+    EXPECT_EQ(manager->controllers().size(), 2u);
+
+    windows->settings().show(SettingsPage::general);
+    control<QSlider>(*view(), "hoverDelay")->setValue(500);
+    pointer.at = away;
+    pointer.moveTo(away);
+    pointer.moveTo(atNotch);
+    t.queue.runUntilIdle();
+    t.queue.advance(Seconds(0.45));
+    EXPECT_FALSE(manager->controllers().at(1)->model().isOpen());
+    t.queue.advance(Seconds(0.1));
+    EXPECT_TRUE(manager->controllers().at(1)->model().isOpen());
+}
+
+TEST(SettingsFiles, LaunchAtLoginWritesTheAutostartEntryAndSettingsSurviveARestart) {
+    const std::string dir = makeTempDir("settings");
+    const std::string autostart = std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/vanto.desktop";
+    {
+        DefaultsJsonFile store(dir + "/defaults.json");
+        SettingsTestEnv t;
+        Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
+        LoginItemAutostart login("/opt/My Apps/vanto");
+        SettingsEnvironment env{prefs, *t.app, t.updater, &login};
+        SettingsWindow window(env);
+        window.show();
+        auto* launch = control<ToggleSwitch>(*window.window(), "launchAtLogin");
+        launch->click();
+        EXPECT_TRUE(std::filesystem::exists(autostart));
+        EXPECT_NE(readFile(autostart).find("\"/opt/My Apps/vanto\""), std::string::npos)
+            << readFile(autostart);
+        launch->click();
+        EXPECT_FALSE(std::filesystem::exists(autostart));
+        control<ToggleSwitch>(*window.window(), "hotKeyEnabled")->click();
+    }
+    DefaultsJsonFile again(dir + "/defaults.json");
+    Prefs read(again, [] { return Prefs::ToolsOnMachine{}; });
+    EXPECT_FALSE(read.hotKeyEnabled());
+}
