@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Linux/AudioPulse.h"
@@ -286,4 +291,41 @@ TEST(AudioPulse, FindsARestartedServerAgain) {
         EXPECT_TRUE(switches.empty());
     }
     if (saved) ::setenv("PULSE_SERVER", keep.c_str(), 1);
+}
+
+// A sound server that takes the connection and never answers must not hold anyone up: the
+// connection begins without waiting, later questions answer "nothing yet" at once, and the monitor
+// starts with no device rather than blocking.
+TEST(AudioPulse, ASilentServerHoldsUpNothing) {
+    const std::string folder = std::filesystem::temp_directory_path() / "vanto-silent-pulse";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/native";
+    ::unlink(path.c_str());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(server, 8), 0);
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string saved = before ? before : "";
+    ::setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+    {
+        FakeMainQueue queue;
+        AudioPulse audio(queue);
+        VolumeMonitor monitor(audio, queue);
+        const auto start = std::chrono::steady_clock::now();
+        audio.beginConnecting();
+        monitor.start();
+        EXPECT_FALSE(audio.defaultOutputDevice());
+        EXPECT_FALSE(audio.available());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(monitor.output->id, 0u);
+    }
+    if (before)
+        ::setenv("PULSE_SERVER", saved.c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    ::close(server);
+    ::unlink(path.c_str());
 }

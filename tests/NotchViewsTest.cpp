@@ -154,7 +154,7 @@ TEST(Banner, ButtonsActAndDismiss) {
     EXPECT_EQ(s.env.dismissals, 1);
 
     // Done that the store refused does not look done: the banner stays and says why.
-    refusal = "its file holds data that could not be read exactly, so it is left unchanged";
+    refusal = "its file can't be changed";
     button(banner, "Done")->click();
     EXPECT_EQ(calls.back(), "done t7");
     EXPECT_EQ(s.env.dismissals, 1);
@@ -166,6 +166,7 @@ TEST(Banner, ButtonsActAndDismiss) {
         if (line->isVisibleTo(banner) && line->text() == "Not done: " + QString::fromStdString(*refusal))
             said = true;
     EXPECT_TRUE(said);
+    saveRender(s.render(), "banner-task-not-done");
     refusal.reset();
     button(banner, "Done")->click();
     EXPECT_EQ(s.env.dismissals, 2);

@@ -160,7 +160,7 @@ TEST_F(RemindersServiceTest, CommandsWriteTheStoreAndLeaveOtherFilesIntact) {
     // The reason goes back to where the user acted.
     auto refused = service.complete(named(service, "Odd one"));
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("could not be read exactly"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("can't be changed"), std::string::npos) << *refused;
     settle();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("Tessaryl: saving a reminder failed: ", 0), 0u) << log[0];
@@ -297,4 +297,24 @@ TEST_F(RemindersServiceTest, TodayEndsAtTheNextMidnightAcrossADaylightSavingChan
         EXPECT_EQ(titles(service.tasks()), (std::vector<std::string>{"Last week", "Late tonight", "Someday"}))
             << day.day;
     }
+}
+
+TEST_F(RemindersServiceTest, ADelayedCompletionRunsOnceItsTimeComesAndNotAfterTheServiceIsGone) {
+    test::FakeEventStore store;
+    store.reminderLists = {{"list", "List", std::nullopt}};
+    store.storedReminders = {reminderAt("a", "A", std::nullopt), reminderAt("b", "B", std::nullopt)};
+    auto service = std::make_unique<RemindersService>(queue, store, settingsOf(values));
+    service->reload();
+    settle();
+    service->completeAfter(named(*service, "A"), Seconds(0.45));
+    queue.advance(Seconds(0.4));
+    EXPECT_EQ(titles(service->tasks()), (std::vector<std::string>{"A", "B"}));
+    queue.advance(Seconds(0.05));
+    EXPECT_EQ(titles(service->tasks()), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(store.storedReminders[0].completed);
+
+    service->completeAfter(named(*service, "B"), Seconds(0.45));
+    service.reset();
+    queue.advance(Seconds(1));
+    EXPECT_FALSE(store.storedReminders[1].completed);
 }

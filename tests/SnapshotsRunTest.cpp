@@ -240,7 +240,8 @@ TEST(SnapshotsRun, RendersTheTwentyScenesAndLeavesTheUsersFilesAlone) {
     const std::pair<const char*, const char*> mustDiffer[] = {{"01-closed", "02-music-beside"},
                                                               {"03-volume", "04-brightness"},
                                                               {"09-shelf", "10-shelf-empty"},
-                                                              {"15-home-ai", "15b-home-ai-small"}};
+                                                              {"15-home-ai", "15b-home-ai-small"},
+                                                              {"18-shelf-previews", "19-shelf-peek"}};
     for (const auto& [a, b] : mustDiffer)
         EXPECT_GT(differingPixels(images[a], images[b]), 400) << a << " / " << b;
     box.expectUserFilesUntouched();

@@ -172,7 +172,7 @@ TEST_F(VdirEventStoreTest, RemindersReadAndWrittenWithoutLosingOtherData) {
     done.completed = true;
     auto refused = store.save(done);
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("could not be read exactly"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("can't be changed"), std::string::npos) << *refused;
     EXPECT_EQ(test::readFile(root + "/tasks/repaired.ics"), repaired);
 
     // Completing a repeating to-do moves it to its next occurrence.

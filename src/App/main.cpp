@@ -142,6 +142,8 @@ struct Application {
         ports.remindersStore = remindersStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
+        // A sound server that is slow or hangs must not hold up the start.
+        audio->beginConnecting();
         backlight = std::make_unique<vanto::BacklightSysfs>();
         keys = std::make_unique<vanto::KeyTapXcb>();
         feedback = std::make_unique<vanto::FeedbackSoundUnavailable>();
@@ -154,7 +156,8 @@ struct Application {
         ports.beep = &beep;
         ports.pngConverter = &pngConverter;
         links = std::make_unique<vanto::DesktopUrlOpener>();
-        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(), &airDrop, &share, &dragOut, {}};
+        ports.shelfDesktop = {&thumbnailer, &fileIcons, &fileManager, links.get(),
+                              &airDrop,     &share,     &dragOut,     {}};
         powerAssertions = std::make_unique<vanto::PowerAssertionsDBus>();
         commands = std::make_unique<vanto::CommandRunnerProcess>();
         consentAlert = std::make_unique<vanto::ConsentAlertQt>();
@@ -181,6 +184,10 @@ struct Application {
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
         cardServices =
             std::make_unique<vanto::CardServices>(vanto::CardServices{*model, *prefs, cameraFrames.get()});
+        cardServices->image = [](const vanto::ImagePtr& p) {
+            const QImage* q = vanto::QtImage::of(p);
+            return q ? *q : QImage();
+        };
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);

@@ -53,7 +53,7 @@ AudioPulse::~AudioPulse() {
     pa_threaded_mainloop_free(m_loop);
 }
 
-void AudioPulse::ensureStarted() {
+void AudioPulse::beginConnecting() {
     if (m_begun.exchange(true)) return;
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0) {
@@ -61,10 +61,13 @@ void AudioPulse::ensureStarted() {
         m_loop = nullptr;
         return;
     }
-    {
-        Locked l(m_loop);
-        connectLocked();
-    }
+    Locked l(m_loop);
+    connectLocked();
+}
+
+void AudioPulse::ensureStarted() {
+    if (m_begun.load()) return;
+    beginConnecting();
     std::unique_lock g(m_waitLock);
     m_waitCv.wait_for(g, kFirstConnectWait, [this] { return m_settled; });
 }

@@ -31,6 +31,10 @@ public:
     ~AudioPulse() override;
 
     bool available() const override;
+    // Starts the connection to the sound server and returns at once: until the server has answered
+    // there are no devices, and the listeners hear of them when it does. Without it, the first
+    // question waits up to 2 s for the answer.
+    void beginConnecting();
     std::optional<DeviceId> defaultOutputDevice() override;
     bool setDefaultOutputDevice(DeviceId id) override;
     std::optional<std::vector<DeviceId>> devices() override;

@@ -53,13 +53,20 @@ QStringList FileIconsQt::iconNames(const QString& path) {
 
 ImagePtr FileIconsQt::icon(const std::string& path, int pixels) {
     if (pixels <= 0) return nullptr;
-    for (const QString& name : iconNames(QString::fromStdString(path))) {
+    const QStringList names = iconNames(QString::fromStdString(path));
+    const QString key = names.join(QLatin1Char('|')) + QLatin1Char('@') + QString::number(pixels);
+    if (auto it = m_drawn.constFind(key); it != m_drawn.constEnd()) return *it;
+    ImagePtr made;
+    for (const QString& name : names) {
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) continue;
         const QImage img = icon.pixmap(QSize(pixels, pixels), 1.0).toImage();
-        if (!img.isNull()) return std::make_shared<QtImage>(img);
+        if (img.isNull()) continue;
+        made = std::make_shared<QtImage>(img);
+        break;
     }
-    return nullptr;
+    m_drawn.insert(key, made);
+    return made;
 }
 
 } // namespace vanto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 
 #include "Ports/FileIcons.h"
@@ -17,6 +18,10 @@ public:
 
     // The theme names tried for the file, the most specific first.
     static QStringList iconNames(const QString& path);
+
+private:
+    // Icons depend on the type only; each is drawn once per size.
+    QHash<QString, ImagePtr> m_drawn;
 };
 
 } // namespace vanto

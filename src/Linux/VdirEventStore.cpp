@@ -601,7 +601,7 @@ std::optional<std::string> VdirEventStore::save(const ReminderEdit& edit) {
         auto fresh = readItem(m_impl->root, edit.id);
         if (!fresh || !fresh->file->todo(fresh->uid)) return std::string("The reminder no longer exists.");
         if (!fresh->file->clean())
-            return std::string("its file holds data that could not be read exactly, so it is left unchanged");
+            return std::string("its file can't be changed");
         auto result =
             vdir::applyEdit(fresh->file->text(), fresh->file->root(), fresh->uid, edit, m_queue.now());
         if (!result.error.empty()) return result.error;
@@ -621,7 +621,7 @@ std::optional<std::string> VdirEventStore::remove(const std::string& id) {
     if (fresh->file->uids().size() == 1) {
         if (::unlink(fresh->path.c_str()) != 0) error = std::string(std::strerror(errno));
     } else if (!fresh->file->clean()) {
-        error = std::string("its file holds data that could not be read exactly, so it is left unchanged");
+        error = std::string("its file can't be changed");
     } else {
         auto rest = vdir::withoutUid(fresh->file->text(), fresh->uid);
         error =

@@ -18,8 +18,8 @@ namespace {
 using std::chrono::seconds;
 using std::chrono::system_clock;
 
-constexpr const char* kNotExactly =
-    "its file is written in a way that could not be edited exactly, so it is left unchanged";
+// Why a file was left as it was; short, as it is shown on the banner where the user acted.
+constexpr const char* kNotExactly = "its file can't be changed";
 
 // A series without an end is expanded no further than this many steps into one window.
 constexpr int kMaxSteps = 100000;

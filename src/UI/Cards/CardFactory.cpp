@@ -2,35 +2,41 @@
 
 #include "Model/Shell/AppModel.h"
 #include "UI/Cards/AwakeWidget.h"
+#include "UI/Cards/BatteryWidget.h"
+#include "UI/Cards/MediaWidget.h"
 #include "UI/Cards/MirrorWidget.h"
+#include "UI/Cards/TasksWidget.h"
+#include "UI/Cards/TimerWidget.h"
 #include "UI/Controls/Card.h"
 
 namespace vanto {
 
 QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* context, NotchModel& model) {
-    (void)services;
-    (void)context;
-    (void)model;
-    // Each entry holds its place as an empty tile until its card exists.
+    AppModel& app = services.app;
+    // Each entry holds its place as an empty tile until its card exists, and so does a card whose
+    // service a hub built for other tests lacks.
     switch (widget) {
     case HomeWidget::media:
-        return new Card;
+        if (!app.media || !app.volume) return new Card;
+        return new MediaWidget(*app.media, *app.volume, services.image, context);
     case HomeWidget::calendar:
         return new Card;
     case HomeWidget::tasks:
+        if (services.app.reminders) return new TasksWidget(*services.app.reminders, services.prefs, context);
         return new Card;
     case HomeWidget::ai:
         return new Card;
     case HomeWidget::battery:
-        return new Card;
+        if (!app.battery || !app.volume) return new Card;
+        return new BatteryWidget(*app.battery, *app.volume, app.moment);
     case HomeWidget::timer:
-        return new Card;
+        if (!app.timer) return new Card;
+        return new TimerWidget(*app.timer, model);
     case HomeWidget::awake:
         if (services.app.awake) return new AwakeWidget(*services.app.awake, services.prefs, context);
         return new Card;
     case HomeWidget::mirror:
-        if (services.app.mirror)
-            return new MirrorWidget(*services.app.mirror, services.prefs, services.camera);
+        if (services.app.mirror) return new MirrorWidget(*services.app.mirror, services.prefs, services.camera);
         return new Card;
     }
     return new Card;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <functional>
+
 #include "Model/Shell/PrefsEnums.h"
+#include "Ports/ImageCodec.h"
 
 class QWidget;
 
@@ -18,6 +22,10 @@ struct CardServices {
     AppModel& app;
     Prefs& prefs;
     CameraFrames* camera = nullptr; // the camera's pictures; none where there is no camera
+    // The picture behind a model's image (album art, a player's icon); a null image for none.
+    std::function<QImage(const ImagePtr&)> image = {};
+    // Opens the user's calendar application; false when there is none. Unset: there is none.
+    std::function<bool()> openCalendar = {};
 };
 
 // Builds one card of the home row, with its own service.

@@ -18,6 +18,14 @@ IconButton::IconButton(std::string symbol, double size, QString help, std::funct
     if (action) connect(this, &QAbstractButton::clicked, this, [action] { action(); });
 }
 
+void IconButton::setSymbol(std::string symbol, QString help) {
+    if (symbol == m_symbol && help == toolTip()) return;
+    m_symbol = std::move(symbol);
+    setToolTip(help);
+    setAccessibleName(help);
+    update();
+}
+
 QSize IconButton::sizeHint() const {
     const int side = int(std::ceil(m_size + 16));
     return {side, side};

@@ -24,7 +24,8 @@ void ProgressRing::setProgress(double progress) {
 void ProgressRing::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(width(), height());
+    // The stroke stays inside the square: a circle as wide as the square would lose its outer half.
+    const qreal side = std::max<qreal>(0, std::min(width(), height()) - m_lineWidth);
     const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
     QColor track = m_color;
     track.setAlphaF(m_color.alphaF() * 0.25f);

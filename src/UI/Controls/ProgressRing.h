@@ -5,7 +5,8 @@
 
 namespace vanto {
 
-// A circular progress arc over a faint full-circle track, starting at twelve o'clock, clockwise.
+// A circular progress arc over a faint full-circle track, starting at twelve o'clock, clockwise. The
+// stroke lies inside the widget's square.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:

@@ -216,6 +216,7 @@ void BannerView::rebuild() {
     if (!m_failure.empty()) {
         auto* failure =
             new LineText(Paint::qstr(m_failure), Fonts::text(11.5), Paint::qcolor(Color::systemOrange()));
+        failure->setMinimumScale(0.85);
         failure->setToolTip(Paint::qstr(m_failure).toHtmlEscaped());
         texts->addWidget(failure);
     } else if (const std::string sub = subtitle(m_moment, m_ctx->now(), timer); !sub.empty()) {

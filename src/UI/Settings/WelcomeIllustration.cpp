@@ -26,13 +26,14 @@ WelcomeIllustration::WelcomeIllustration(QWidget* parent) : QWidget(parent) {
 }
 
 void WelcomeIllustration::grow(bool immediately) {
-    if (m_grown) return;
-    m_grown = true;
     if (immediately) {
+        m_grown = true;
         m_spring.setTarget(1, true);
         update();
         return;
     }
+    if (m_grown) return;
+    m_grown = true;
     QTimer::singleShot(int(kDelay * 1000), this, [this] {
         m_spring.setTarget(1);
         m_ticker.kick();

@@ -1,17 +1,16 @@
 #include "UI/Snapshots/Snapshots.h"
 
-#include <QBuffer>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "Model/Notch/NotchModel.h"
 #include "Model/Shell/AppModel.h"
+#include "UI/Shelf/ShelfView.h"
+#include "UI/Snapshots/PictureWriter.h"
 #include "UI/Snapshots/Stage.h"
 
 namespace vanto::Snapshots {
@@ -27,41 +26,22 @@ void runMainLoop(int milliseconds) {
     loop.exec();
 }
 
-void printLine(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    // Each line goes out as its scene ends, so whoever watches sees the progress as it happens.
-    std::fflush(stdout);
-}
-
-// The stage drawn at scale 2 as an opaque PNG; nothing when any step gives nothing.
-std::optional<QByteArray> renderPng(NotchModel& model, int height, NotchContext& context) {
+// The stage drawn at scale 2; nothing when no image can be made.
+std::optional<QImage> renderImage(NotchModel& model, int height, NotchContext& context) {
     Stage stage(model, height, context);
     stage.settle();
-    QImage image(Stage::kWidth * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+    // The wallpaper covers every pixel, so the picture is opaque and needs no alpha channel.
+    QImage image(Stage::kWidth * 2, height * 2, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     image.setDevicePixelRatio(2);
+    image.setDotsPerMeterX(5669); // 144 dpi: two pixels to the point
+    image.setDotsPerMeterY(5669);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         stage.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    opaque.setDotsPerMeterX(5669); // 144 dpi: two pixels to the point
-    opaque.setDotsPerMeterY(5669);
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (opaque.isNull() || !buffer.open(QIODevice::WriteOnly) || !opaque.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
-}
-
-bool writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool ok = file.write(data) == data.size();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    return image;
 }
 
 // One run of the scenes over one notch model; what the scenes change and put back lives here.
@@ -77,6 +57,9 @@ public:
         std::function<void(SceneRun&)> steps;
         std::function<void(SceneRun&)> after = {};
     };
+
+    // The last picture is written before the run ends.
+    void finish() { m_writer.finish(); }
 
     void play(const Scene& scene) {
         scene.steps(*this);
@@ -114,12 +97,12 @@ public:
 private:
     void render(const char* name, int height) {
         runMainLoop(50);
-        const QString file = QString::fromLatin1(name) + QStringLiteral(".png");
-        const auto png = renderPng(m_model, height, m_hub.context);
-        if (png && writeFile(m_folder + QLatin1Char('/') + file, *png))
-            printLine("✓ " + file.toStdString());
+        auto image = renderImage(m_model, height, m_hub.context);
+        if (image)
+            m_writer.write(std::move(*image),
+                           m_folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), name);
         else
-            printLine(std::string("✗ ") + name);
+            m_writer.fail(name);
     }
 
     QString m_folder;
@@ -127,6 +110,7 @@ private:
     AppModel& m_app;
     Prefs& m_prefs;
     NotchModel m_model;
+    PictureWriter m_writer;
     std::vector<HomeWidget> m_widgets;
     std::map<std::string, std::string> m_sizes;
     std::vector<AITool> m_tools;
@@ -157,6 +141,14 @@ Moment secondTaskDue(SceneRun& r) {
 
 Moment charging(SceneRun& r) {
     return Moment(Moment::Power{r.app().battery ? r.app().battery->state() : BatteryState{}});
+}
+
+std::optional<ShelfItem> firstPicture(const std::vector<ShelfItem>& items) {
+    for (const ShelfItem& item : items) {
+        const std::string title = item.title();
+        if (title.size() >= 4 && title.compare(title.size() - 4, 4, ".png") == 0) return item;
+    }
+    return std::nullopt;
 }
 
 void startTimer(SceneRun& r) {
@@ -262,11 +254,20 @@ const std::vector<SceneRun::Scene>& scenes() {
          }},
         {"18-shelf-previews", 300,
          [](SceneRun& r) {
-             // Time for the thumbnails asked for to arrive.
+             // Asking fills the thumbnail cache; the answers arrive later on the main queue.
+             for (const ShelfItem& item : r.app().shelf.items()) {
+                 (void)r.app().shelf.thumbnail(item, ShelfModel::tileThumbnail);
+                 (void)r.app().shelf.thumbnail(item, ShelfModel::peekThumbnail);
+             }
              runMainLoop(2500);
              openOn(r, NotchTab::shelf);
          }},
-        {"19-shelf-peek", 300, [](SceneRun& r) { openOn(r, NotchTab::shelf); }},
+        {"19-shelf-peek", 300,
+         [](SceneRun& r) {
+             ShelfView::snapshotPeek = firstPicture(r.app().shelf.items());
+             openOn(r, NotchTab::shelf);
+         },
+         [](SceneRun&) { ShelfView::snapshotPeek = std::nullopt; }},
     };
     return table;
 }
