@@ -15,13 +15,9 @@ public:
     IconButton(std::string symbol, double size, QString help, std::function<void()> action,
                QWidget* parent = nullptr);
     QSize sizeHint() const override;
-<<<<<<< HEAD
-=======
-    bool hovered() const { return m_hover; }
     // Another symbol and help text for the same action (play and pause).
     void setSymbol(std::string symbol, QString help);
     const std::string& symbol() const { return m_symbol; }
->>>>>>> main
 
 protected:
     void paintEvent(QPaintEvent*) override;
