@@ -11,6 +11,7 @@
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
+#include "fakes/FakePowerSources.h"
 
 using namespace vanto;
 using namespace std::chrono_literals;
@@ -28,9 +29,11 @@ struct AwakeCard {
     AwakeWidget* card = nullptr;
     std::unique_ptr<test::CardFrame> frame;
 
-    explicit AwakeCard(PowerAssertions& assertions) {
+    explicit AwakeCard(PowerAssertions& assertions, PowerSources* power = nullptr) {
         ctx.clock = [this] { return queue.now(); };
-        awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, settings, &assertions});
+        KeepAwake::Ports ports{queue, settings, &assertions};
+        ports.powerSources = power;
+        awake = std::make_unique<KeepAwake>(ports);
         card = new AwakeWidget(*awake, prefs, &ctx);
         frame = std::make_unique<test::CardFrame>(card);
     }
@@ -184,6 +187,21 @@ TEST(AwakeWidget, OffOnTimedAndUntilTurnedOffStatesWithRenders) {
     EXPECT_FALSE(c.awake->isOn());
     EXPECT_FALSE(c.card->countdownRunning());
     EXPECT_TRUE(test::shown(c.button("Start")));
+}
+
+TEST(AwakeWidget, OnBatteryItRunsUntilTheBatteryRunsLow) {
+    test::FakePowerAssertions assertions;
+    test::FakePowerSources power;
+    power.setBattery(test::FakePowerSources::battery(40));
+    AwakeCard c(assertions, &power);
+    c.button("Start")->click();
+    EXPECT_TRUE(c.awake->isOn());
+    c.frame->render("card-awake-on-battery");
+    power.setBattery(test::FakePowerSources::battery(7));
+    c.queue.advance(Seconds(61));
+    EXPECT_FALSE(c.awake->isOn());
+    EXPECT_TRUE(test::shown(c.button("Start"))) << "the card turns back to its off state";
+    EXPECT_EQ(c.card->stateText(), QStringLiteral("1 h"));
 }
 
 TEST(AwakeWidget, RulerWhileDraggingAndEachOptionChip) {

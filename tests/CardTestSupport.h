@@ -11,15 +11,19 @@
 
 #include "NotchRender.h"
 #include "UI/Controls/Fonts.h"
+#include "UI/Controls/Snapshot.h"
 
 namespace vanto::test {
 
 // A card in its home-row frame on the panel's black, shown offscreen so layouts and visibility are real.
 struct CardFrame {
     QWidget holder;
-    explicit CardFrame(QWidget* card, QSize size = {214, 150}) {
+    explicit CardFrame(QWidget* card, QSize size = {214, 150}, bool snapshot = false) {
         Fonts::install();
-        holder.setAttribute(Qt::WA_DontShowOnScreen);
+        Snapshot::set(&holder, snapshot);
+        // Offscreen the window is shown for real, so it can be active and take the keyboard.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            holder.setAttribute(Qt::WA_DontShowOnScreen);
         QPalette pal = holder.palette();
         pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, Qt::white);
@@ -29,6 +33,9 @@ struct CardFrame {
         card->setParent(&holder);
         card->setGeometry(10, 10, size.width(), size.height());
         holder.show();
+        // Focus goes only to a window that is active.
+        holder.activateWindow();
+        spinUntil([this] { return holder.isActiveWindow(); }, 1000);
         settle();
     }
     static void settle() {

@@ -298,3 +298,23 @@ TEST_F(RemindersServiceTest, TodayEndsAtTheNextMidnightAcrossADaylightSavingChan
             << day.day;
     }
 }
+
+TEST_F(RemindersServiceTest, ADelayedCompletionRunsOnceItsTimeComesAndNotAfterTheServiceIsGone) {
+    test::FakeEventStore store;
+    store.reminderLists = {{"list", "List", std::nullopt}};
+    store.storedReminders = {reminderAt("a", "A", std::nullopt), reminderAt("b", "B", std::nullopt)};
+    auto service = std::make_unique<RemindersService>(queue, store, settingsOf(values));
+    service->reload();
+    settle();
+    service->completeAfter(named(*service, "A"), Seconds(0.45));
+    queue.advance(Seconds(0.4));
+    EXPECT_EQ(titles(service->tasks()), (std::vector<std::string>{"A", "B"}));
+    queue.advance(Seconds(0.05));
+    EXPECT_EQ(titles(service->tasks()), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(store.storedReminders[0].completed);
+
+    service->completeAfter(named(*service, "B"), Seconds(0.45));
+    service.reset();
+    queue.advance(Seconds(1));
+    EXPECT_FALSE(store.storedReminders[1].completed);
+}

@@ -223,6 +223,13 @@ std::optional<std::string> RemindersService::complete(const TaskItem& row) {
     return save(edit);
 }
 
+void RemindersService::completeAfter(const TaskItem& task, Seconds delay) {
+    std::weak_ptr<int> life = m_lifetime;
+    m_queue.after(delay, [this, life, task] {
+        if (life.lock()) complete(task);
+    });
+}
+
 std::optional<std::string> RemindersService::snooze(const TaskItem& row, int minutes) {
     const TaskItem task = row;
     if (!m_store.reminder(task.id)) return std::nullopt;

@@ -68,6 +68,9 @@ public:
     // reload), so that where the user acted can say why; none when it saved or the task is gone.
     std::optional<std::string> complete(const TaskItem& task);
     std::optional<std::string> snooze(const TaskItem& task, int minutes);
+    // complete() after the delay, as the task was when asked, also when whoever asked is gone by
+    // then; nothing once the service is gone.
+    void completeAfter(const TaskItem& task, Seconds delay);
     void deleteTask(const TaskItem& task);
 
     static Access accessFor(EventStore::AuthorizationStatus status);

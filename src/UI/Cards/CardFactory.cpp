@@ -5,6 +5,7 @@
 #include "UI/Cards/BatteryWidget.h"
 #include "UI/Cards/MediaWidget.h"
 #include "UI/Cards/MirrorWidget.h"
+#include "UI/Cards/TasksWidget.h"
 #include "UI/Cards/TimerWidget.h"
 #include "UI/Controls/Card.h"
 
@@ -21,6 +22,7 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
     case HomeWidget::calendar:
         return new Card;
     case HomeWidget::tasks:
+        if (services.app.reminders) return new TasksWidget(*services.app.reminders, services.prefs, context);
         return new Card;
     case HomeWidget::ai:
         return new Card;

@@ -3,12 +3,13 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -86,6 +87,12 @@ QPalette darkPalette(QPalette pal) {
 }
 } // namespace
 
+QString DuePicker::timeFormat() {
+    QString f = QLocale().timeFormat(QLocale::ShortFormat);
+    f.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return f;
+}
+
 DuePicker::TimePoint DuePicker::nextHour(TimePoint now) {
     const TimePoint later = now + std::chrono::hours(1);
     Fields f = LocalCalendar::fields(later);
@@ -140,7 +147,14 @@ DuePicker::DuePicker(std::optional<TimePoint> due, bool hasTime, TimePoint now, 
     v->addLayout(presets);
 
     m_calendar = new QCalendarWidget;
+    m_calendar->setFont(Fonts::text(10));
     m_calendar->setMinimumDate(dateOf(now));
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // Weekends read like every other day.
+    QTextCharFormat plain;
+    plain.setForeground(Qt::white);
+    m_calendar->setWeekdayTextFormat(Qt::Saturday, plain);
+    m_calendar->setWeekdayTextFormat(Qt::Sunday, plain);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setSelectedDate(dateOf(now));
@@ -150,7 +164,7 @@ DuePicker::DuePicker(std::optional<TimePoint> due, bool hasTime, TimePoint now, 
     m_switch = new QCheckBox(QStringLiteral("Time"));
     m_switch->setChecked(true);
     m_time = new QTimeEdit(timeOf(nextHour(now)));
-    m_time->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_time->setDisplayFormat(timeFormat());
     timeRow->addWidget(m_switch);
     timeRow->addStretch(1);
     timeRow->addWidget(m_time);
@@ -203,10 +217,8 @@ void DuePicker::setTime(QTime time) {
 
 void DuePicker::timeSwitched() {
     const bool on = withTime();
+    // Switched off, the time is drawn in the faint disabled colours.
     m_time->setEnabled(on);
-    auto* fx = new QGraphicsOpacityEffect(m_time);
-    fx->setOpacity(on ? 1.0 : 0.4);
-    m_time->setGraphicsEffect(fx);
 }
 
 void DuePicker::preset(int index) {

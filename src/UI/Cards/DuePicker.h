@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -19,6 +20,8 @@ class DuePicker : public QWidget {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
+    // The locale's short time of day, without seconds (some locales' short form has them).
+    static QString timeFormat();
     // The next whole hour after now: 14:20 gives 15:00, 14:00 exactly 15:00.
     static TimePoint nextHour(TimePoint now);
     // Up to the next quarter hour (one already on a quarter stays), seconds cleared.

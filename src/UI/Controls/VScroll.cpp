@@ -16,8 +16,9 @@ VScroll::VScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    if (content) content->setAutoFillBackground(false);
     setWidget(content);
+    // setWidget paints the content's own background; the card beneath shows through instead.
+    if (content) content->setAutoFillBackground(false);
 }
 
 void VScroll::wheelEvent(QWheelEvent* e) {
