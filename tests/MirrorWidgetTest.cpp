@@ -150,3 +150,25 @@ TEST(MirrorWidget, ThePictureStartsMirrorsAndStopsWhenItGoes) {
     m.build();
     EXPECT_EQ(m.shows(), QStringLiteral("Mirror"));
 }
+
+TEST(MirrorWidget, PagingTheCardOutOfSightTurnsTheCameraOff) {
+    MirrorCard m;
+    // The home row: a strip inside the page that pages by moving, the card in it.
+    auto* row = new QWidget(&m.frame->holder);
+    row->setGeometry(0, 0, 160, 170);
+    m.card->setParent(row);
+    m.card->setGeometry(10, 10, 140, 150);
+    row->show();
+    m.card->show();
+    test::button(m.card, QStringLiteral("Mirror"))->click();
+    m.queue.runUntilIdle();
+    ASSERT_TRUE(m.camera.runningNow);
+    row->move(-100, 0); // partly in sight: it stays on
+    test::CardFrame::settle();
+    EXPECT_TRUE(m.mirror->isOn());
+    row->move(-400, 0);
+    test::CardFrame::settle();
+    m.queue.runUntilIdle();
+    EXPECT_FALSE(m.mirror->isOn());
+    EXPECT_FALSE(m.camera.runningNow);
+}

@@ -1,8 +1,11 @@
 #include "UI/Cards/MirrorWidget.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Model/Services/MirrorModel.h"
@@ -114,11 +117,13 @@ void MirrorWidget::showPreview() {
     connect(m_offButton, &QAbstractButton::clicked, this, [this] { turnOff(); });
     placePreview();
     m_preview->show();
+    watchPlace(true);
     // Appearing starts the camera; a session that already runs is left as it is.
     if (isVisible()) m_mirror.startSession();
 }
 
 void MirrorWidget::dropPreview() {
+    watchPlace(false);
     // Later: the change can come from the preview's own button.
     m_preview->hide();
     m_preview->deleteLater();
@@ -136,6 +141,38 @@ void MirrorWidget::placePreview() {
     m_preview->setGeometry(rect());
     m_offButton->move(width() - 6 - m_offButton->width(), 6);
     m_preview->raise();
+}
+
+void MirrorWidget::watchPlace(bool on) {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (on)
+            w->installEventFilter(this);
+        else
+            w->removeEventFilter(this);
+        if (w->isWindow()) break;
+    }
+}
+
+bool MirrorWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // Once the move is done and the row has settled where it goes.
+        QPointer<MirrorWidget> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->checkInSight();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MirrorWidget::checkInSight() {
+    if (!m_preview || !isVisible()) return;
+    // The part of the card its ancestors leave in sight.
+    QRect seen = rect();
+    for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+        seen.translate(w->pos());
+        seen &= w->parentWidget()->rect();
+    }
+    if (seen.isEmpty()) turnOff();
 }
 
 void MirrorWidget::paintEvent(QPaintEvent*) {

@@ -31,6 +31,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -39,6 +40,9 @@ private:
     // The picture went away: the mirror is off and the session stops.
     void turnOff();
     void placePreview();
+    // Paging the home row moves the card out of sight without hiding it; out of sight counts as gone.
+    void watchPlace(bool on);
+    void checkInSight();
 
     MirrorModel& m_mirror;
     Prefs& m_prefs;
