@@ -3,12 +3,12 @@
 #include <QMenu>
 
 #include "Model/Services/RemindersService.h"
+#include "UI/Controls/PanelMenu.h"
 
 namespace vanto {
 
 QMenu* TaskMenu::build(RemindersService& reminders, const TaskItem& task) {
-    auto* menu = new QMenu;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* menu = new PanelMenu; // dark, and deletes itself once closed
     RemindersService* service = &reminders;
     QObject::connect(menu->addAction(QStringLiteral("Done")), &QAction::triggered, menu,
                      [service, task] { service->complete(task); });
