@@ -11,15 +11,6 @@
 
 namespace vanto {
 
-namespace {
-QWidget* addToggle(FormSection& s, const QString& title, Published<bool>& setting, const char* key,
-                   SubscriptionBag& bag) {
-    auto* t = new ToggleSwitch(title);
-    Binding::toggle(t, setting, key, bag);
-    return s.addRow(Form::row(title, t));
-}
-} // namespace
-
 AlertSettings::AlertSettings(SettingsEnvironment& env, QWidget* parent)
     : SettingsForm(parent), m_env(env), m_trusted(askTrust()) {
     buildLevels();
@@ -83,17 +74,21 @@ void AlertSettings::showBlocks() {
 void AlertSettings::buildToggles() {
     Prefs& p = m_env.prefs;
     FormSection* s = addSection(QStringLiteral("Beside and under the notch"));
-    addToggle(*s, QStringLiteral("Charger connected or removed"), p.batteryCharging, "batteryCharging",
-              m_bag);
-    addToggle(*s, QStringLiteral("Battery low (20% and 10%)"), p.batteryLowAlert, "batteryLowAlert", m_bag);
-    addToggle(*s, QStringLiteral("Battery percentage beside the notch while charging"),
-              p.batteryPercentBeside, "batteryPercentBeside", m_bag);
-    addToggle(*s, QStringLiteral("Headphones and speakers connected"), p.devicesAlert, "devicesAlert", m_bag);
-    QWidget* meeting = addToggle(*s, QStringLiteral("Meeting starting in two minutes, with Join"),
-                                 p.meetingHeadsUp, "meetingHeadsUp", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Charger connected or removed"), p.batteryCharging,
+                       "batteryCharging", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Battery low (20% and 10%)"), p.batteryLowAlert, "batteryLowAlert",
+                       m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Battery percentage beside the notch while charging"),
+                       p.batteryPercentBeside, "batteryPercentBeside", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Headphones and speakers connected"), p.devicesAlert,
+                       "devicesAlert", m_bag);
+    QWidget* meeting = Binding::toggleRow(*s, QStringLiteral("Meeting starting in two minutes, with Join"),
+                                          p.meetingHeadsUp, "meetingHeadsUp", m_bag);
     m_bag += p.calendarEnabled.sink([meeting](bool on) { meeting->setEnabled(on); });
-    addToggle(*s, QStringLiteral("Task due, with Done and Snooze"), p.taskAlerts, "taskAlerts", m_bag);
-    addToggle(*s, QStringLiteral("Keep Awake beside the notch"), p.awakeBeside, "awakeBeside", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Task due, with Done and Snooze"), p.taskAlerts, "taskAlerts",
+                       m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Keep Awake beside the notch"), p.awakeBeside, "awakeBeside",
+                       m_bag);
 }
 
 void AlertSettings::buildSamples() {

@@ -14,15 +14,6 @@
 
 namespace vanto {
 
-namespace {
-void addToggle(FormSection& s, const QString& title, Published<bool>& setting, const char* key,
-               SubscriptionBag& bag) {
-    auto* t = new ToggleSwitch(title);
-    Binding::toggle(t, setting, key, bag);
-    s.addRow(Form::row(title, t));
-}
-} // namespace
-
 QString AwakeSettings::statusText(bool on, const std::optional<TimePoint>& end) {
     if (!on) return QStringLiteral("Off");
     if (!end) return QStringLiteral("On, no time limit");
@@ -53,13 +44,13 @@ AwakeSettings::AwakeSettings(SettingsEnvironment& env, QWidget* parent)
     auto* length = new QComboBox;
     Binding::picker(length, prefs.awakeMinutes, lengths, "awakeMinutes", m_bag);
     s->addRow(Form::row(QStringLiteral("Length"), length));
-    addToggle(*s, QStringLiteral("Keep the screen on"), prefs.awakeScreenOn, "awakeScreenOn", m_bag);
-    addToggle(*s, QStringLiteral("Keep it awake with the lid closed"), prefs.awakeLidClosed, "awakeLidClosed",
-              m_bag);
-    addToggle(*s, QStringLiteral("Stop at 10% battery when not plugged in"), prefs.awakeStopLowBattery,
-              "awakeStopLowBattery", m_bag);
-    addToggle(*s, QStringLiteral("Show it beside the notch while it\u2019s on"), prefs.awakeBeside,
-              "awakeBeside", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Keep the screen on"), prefs.awakeScreenOn, "awakeScreenOn", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Keep it awake with the lid closed"), prefs.awakeLidClosed,
+                       "awakeLidClosed", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Stop at 10% battery when not plugged in"),
+                       prefs.awakeStopLowBattery, "awakeStopLowBattery", m_bag);
+    Binding::toggleRow(*s, QStringLiteral("Show it beside the notch while it\u2019s on"), prefs.awakeBeside,
+                       "awakeBeside", m_bag);
 
     m_rule = addSection();
     m_rule->setObjectName(QStringLiteral("lidRule"));
