@@ -60,6 +60,9 @@ TEST(DateTexts, FollowTheLocale) {
     Locale german("de_DE");
     EXPECT_EQ(DateTexts::dayMonth(t), "2. Jan.");
     EXPECT_EQ(DateTexts::shortTime(t), "09:05");
+    Locale plain("C"); // its short format has seconds, which no card shows
+    EXPECT_EQ(DateTexts::shortTime(t), "09:05");
+    EXPECT_EQ(DateTexts::weekdayTime(t), "Fri 09:05");
 }
 
 TEST(EventRow, TimeTextsJoinTintAndHelp) {

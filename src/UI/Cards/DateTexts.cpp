@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <vector>
 
 namespace vanto::DateTexts {
@@ -96,15 +97,25 @@ QString weekdayDayMonth(TimePoint t) {
     return l.toString(local(t).date(), trimmedFormat(l.dateFormat(QLocale::LongFormat), true));
 }
 
+namespace {
+// The locale's short time in hours and minutes: some locales (the C locale among them) give seconds
+// in their short format, which no card shows.
+QString hoursAndMinutes(const QLocale& l, const QTime& time) {
+    QString format = l.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return l.toString(time, format);
+}
+} // namespace
+
 QString shortTime(TimePoint t) {
-    return QLocale().toString(local(t).time(), QLocale::ShortFormat);
+    return hoursAndMinutes(QLocale(), local(t).time());
 }
 
 QString weekdayTime(TimePoint t) {
     const QLocale l;
     const QDateTime d = local(t);
     return l.dayName(d.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           l.toString(d.time(), QLocale::ShortFormat);
+           hoursAndMinutes(l, d.time());
 }
 
 } // namespace vanto::DateTexts
