@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "Model/Services/AIUsageService.h"
 #include "ScopedHome.h"
@@ -130,6 +132,35 @@ TEST_F(AIUsageServiceTest, APassingFailureKeepsTheLimitsOnScreen) {
     ai.refreshLimits(true);
     queue.runUntilIdle();
     EXPECT_TRUE(ai.claudeAccounts().empty());
+}
+
+TEST_F(AIUsageServiceTest, TheStoreEndsAFetchUnderWayBeforeItGoes) {
+    // A slow answer that only a cancel cuts short; the store's ports outlive it here, as they do not
+    // at quit.
+    std::atomic<bool> inRequest{false};
+    http.handler = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+        inRequest = true;
+        for (int i = 0; i < 3000 && !(r.cancelled && r.cancelled->load()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inRequest = false;
+        return std::nullopt;
+    };
+    auto store = std::make_unique<AIUsageService>(queue, prefs, credentials, http);
+    queue.holdBackground = true;
+    store->refreshLimits(true);
+    std::thread worker([&] { queue.runBackground(); });
+    while (!inRequest) std::this_thread::yield();
+    store.reset();
+    EXPECT_FALSE(inRequest) << "the fetch went on using the ports after the store was gone";
+    worker.join();
+
+    // Work that starts only after the store went touches nothing.
+    store = std::make_unique<AIUsageService>(queue, prefs, credentials, http);
+    const int reads = credentials.reads;
+    store->refreshLimits(true);
+    store.reset();
+    EXPECT_EQ(queue.runBackground(), 1);
+    EXPECT_EQ(credentials.reads, reads);
 }
 
 TEST_F(AIUsageServiceTest, MergeTable) {

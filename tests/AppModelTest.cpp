@@ -243,7 +243,7 @@ TEST_F(AppModelTest, MomentPayloadsCarryWhatTheServiceReported) {
     model.handleTrackChange(Track{"Song", "Band", "Album", 200, "player"});
     EXPECT_EQ(model.moment(), Moment(Moment::TrackChange{"Song", "Band"}));
     model.handleAwakeEnded(std::nullopt);
-    EXPECT_EQ(model.moment(), Moment(Moment::AwakeEnded{"Your Mac can sleep again"}));
+    EXPECT_EQ(model.moment(), Moment(Moment::AwakeEnded{"Your computer can sleep again"}));
     model.handleAwakeEnded(std::string("Stopped: battery low"));
     EXPECT_EQ(model.moment(), Moment(Moment::AwakeEnded{"Stopped: battery low"}));
 }

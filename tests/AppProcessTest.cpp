@@ -35,12 +35,32 @@ bool waitUntilCatching(qint64 pid, int sig, int timeoutMs = 5000) {
 }
 } // namespace
 
-TEST(AppProcess, VersionPrintsAndExits) {
-    QProcess p;
-    p.start(kProgram, {QStringLiteral("--version")});
-    ASSERT_TRUE(p.waitForFinished(5000));
-    EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(p.readAllStandardOutput().startsWith("Tessaryl "));
+TEST(AppProcess, VersionAndHelpPrintAndExitWithoutStarting) {
+    const std::string runtime = vanto::test::makeTempDir("run");
+    ::chmod(runtime.c_str(), 0700);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
+    struct Case {
+        QStringList args;
+        const char* begins;
+    } cases[] = {
+        {{"--version"}, "Tessaryl "},
+        {{"--help"}, "Usage: vanto"},
+        {{"vanto://open", "-h"}, "Usage: vanto"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(kProgram, c.args);
+        ASSERT_TRUE(p.waitForFinished(5000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.begins)) << out.toStdString();
+        if (c.args.contains("--help")) {
+            EXPECT_TRUE(out.contains("vanto://awake?minutes=N"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(runtime + "/vanto")) << "nothing started, nothing forwarded";
+    }
 }
 
 // Each test's copies get their own runtime and config folders, so tests running side by side never
@@ -125,11 +145,13 @@ TEST(AppProcess, SnapshotModeExitsWithoutTouchingTheSettings) {
     env.remove(QStringLiteral("DISPLAY")); // renders offscreen unless told otherwise: no display needed
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
-    // The argument after the flag names the folder whatever it is: "--out" here, in a folder of its own.
+    // The argument after the flag names the folder whatever it is, an option's name included; the
+    // folder is one of its own.
     p.setWorkingDirectory(QString::fromStdString(vanto::test::makeTempDir("cwd")));
-    p.start(kProgram, {QStringLiteral("--snapshots"), QStringLiteral("--out")});
+    p.start(kProgram, {QStringLiteral("--snapshots"), QStringLiteral("--version")});
     ASSERT_TRUE(p.waitForFinished(60000)); // the scenes take a few seconds
     EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(p.readAllStandardOutput().startsWith("Tessaryl ")) << "the version is no folder name";
     EXPECT_FALSE(std::filesystem::exists(f.config + "/vanto"));
     EXPECT_FALSE(std::filesystem::exists(f.runtime + "/vanto"));
 }

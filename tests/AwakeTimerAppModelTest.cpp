@@ -94,7 +94,7 @@ TEST_F(AwakeTimerAppModel, KeepAwakeEndingShowsItsReasonOrThePlainMessageOnce) {
     makeModel();
     model->awake->turnOn(1);
     queue.advance(Seconds(60));
-    EXPECT_EQ(moments, (std::vector<std::string>{"awakeEnded: Your Mac can sleep again"}));
+    EXPECT_EQ(moments, (std::vector<std::string>{"awakeEnded: Your computer can sleep again"}));
     model->awake->turnOff(); // already off: no second moment
     queue.runUntilIdle();
     EXPECT_EQ(moments.size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LocalTimeZone.h"
 #include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
@@ -113,4 +115,17 @@ TEST_F(CalendarAppModelTest, ServicesStartAndReloadOnTheTurnAfterASettingChanges
     queue.runUntilIdle();
     EXPECT_EQ(remindersStore.fetchCount, fetches + 1); // the hidden list leaves nothing to fetch
     EXPECT_TRUE(model->reminders->tasks().empty());
+
+    // Every change of a row that holds the card reloads; a row without it does nothing.
+    prefs.hiddenTaskLists = std::set<std::string>{};
+    queue.runUntilIdle();
+    fetches = remindersStore.fetchCount;
+    std::rotate(row.begin(), row.begin() + 1, row.end());
+    prefs.widgets = row;
+    queue.runUntilIdle();
+    EXPECT_EQ(remindersStore.fetchCount, fetches + 1) << "a reordered row with the card reloads";
+    std::erase(row, HomeWidget::tasks);
+    prefs.widgets = row;
+    queue.runUntilIdle();
+    EXPECT_EQ(remindersStore.fetchCount, fetches + 1);
 }

@@ -14,6 +14,7 @@
 #include "NotchTestEnv.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
+#include "UI/Controls/Paint.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/NotchContext.h"
 #include "fakes/FakeAudioDevices.h"
@@ -39,6 +40,7 @@ struct CardRig {
     FakePowerSources power;
     FakeAudioDevices audio;
     FakeEventStore calendarStore;
+    FakeEventStore remindersStore;
     FakeCredentialStore credentials;
     FakeHttp http;
     std::unique_ptr<AppModel> app;
@@ -60,6 +62,7 @@ struct CardRig {
         p.power = &power;
         p.audio = &audio;
         p.calendarStore = &calendarStore;
+        p.remindersStore = &remindersStore;
         p.credentials = &credentials;
         p.http = &http;
         app = std::make_unique<AppModel>(env.queue, *env.prefs, p);
@@ -111,7 +114,7 @@ struct CardStage {
         stage.show();
         settle();
     }
-    void settle() {
+    static void settle() {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

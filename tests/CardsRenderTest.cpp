@@ -53,6 +53,53 @@ void play(CardRig& r, Track t, bool playing, bool art, bool icon, double elapsed
     if (icon) m.appIcon = std::make_shared<FakeImage>(64, 64, Color::rgb(30, 215, 96));
 }
 
+CalendarEvent meeting(const std::string& title, std::chrono::system_clock::time_point start, int minutes,
+                      Color color, std::optional<std::string> link = std::nullopt) {
+    CalendarEvent e;
+    e.id = title;
+    e.title = title;
+    e.start = start;
+    e.end = start + std::chrono::minutes(minutes);
+    e.color = color;
+    e.calendarName = "Work";
+    e.joinURL = std::move(link);
+    return e;
+}
+
+void agenda(CardRig& r) {
+    const auto now = local(2026, 1, 2, 9, 50);
+    r.env.queue.setNow(now);
+    r.app->calendar->access = CalendarService::Access::granted;
+    auto holiday = meeting("Company holiday", local(2026, 1, 2), 24 * 60, Color::systemGreen());
+    holiday.allDay = true;
+    r.app->calendar->events = {
+        holiday,
+        meeting("Design review", local(2026, 1, 2, 10, 0), 45, Color::systemPurple(),
+                "https://meet.example.com/abc"),
+        meeting("Lunch with Sam", local(2026, 1, 2, 12, 30), 60, Color::systemOrange()),
+        meeting("Planning", local(2026, 1, 3, 9, 0), 30, Color::systemBlue(), "https://zoom.us/j/1")};
+}
+
+RateWindow limit(CardRig& r, double used, int resetMinutes, std::int64_t windowMinutes = 300) {
+    return RateWindow{used, windowMinutes, r.env.queue.now() + std::chrono::minutes(resetMinutes)};
+}
+
+ClaudeAccount claude(CardRig& r, const std::string& id, double fiveHour, double weekly) {
+    ClaudeLimits l;
+    l.fiveHour = limit(r, fiveHour, 134);
+    l.weekly = limit(r, weekly, 3 * 24 * 60 + 75, 10080);
+    return ClaudeAccount{id, id.substr(0, id.find('@')), "/home/u/.claude", ClaudeLimitsState::ok(l, "max")};
+}
+
+CodexUsage codex(CardRig& r) {
+    CodexLimits l{r.env.queue.now(), "plus", limit(r, 71.5, 48), limit(r, 93, 5 * 24 * 60, 10080)};
+    return CodexUsage{l, r.env.queue.now()};
+}
+
+void tools(CardRig& r, std::vector<AITool> t) {
+    r.env.prefs->aiTools = std::move(t);
+}
+
 const std::vector<Shot>& shots() {
     using W = HomeWidget;
     using S = WidgetSize;
@@ -84,6 +131,56 @@ const std::vector<Shot>& shots() {
          [](CardRig& r) {
              play(r, Track{"Radio Paradise", "Main mix", "", 0, "radio"}, true, false, false, 50);
              r.app->media->canSkip = false;
+         }},
+        {"calendar-no-access", W::calendar, S::medium, [](CardRig&) {}},
+        {"calendar-denied", W::calendar, S::medium,
+         [](CardRig& r) { r.app->calendar->access = CalendarService::Access::denied; }},
+        {"calendar-nothing", W::calendar, S::medium,
+         [](CardRig& r) { r.app->calendar->access = CalendarService::Access::granted; }},
+        {"calendar-agenda", W::calendar, S::medium, agenda},
+        {"calendar-agenda-large", W::calendar, S::large, agenda},
+        {"calendar-agenda-small", W::calendar, S::small, agenda},
+        {"ai-no-tools", W::ai, S::medium, [](CardRig& r) { tools(r, {}); }},
+        {"ai-checking", W::ai, S::medium, [](CardRig& r) { tools(r, {AITool::claude}); }},
+        {"ai-signed-out", W::ai, S::medium,
+         [](CardRig& r) {
+             tools(r, {AITool::claude});
+             r.app->ai->setDemo(std::nullopt, {ClaudeAccount{"dev@x.io", "dev", "/home/u/work/.claude-b",
+                                                             ClaudeLimitsState::signedOut()}});
+         }},
+        {"ai-failed-small", W::ai, S::small,
+         [](CardRig& r) {
+             tools(r, {AITool::claude});
+             r.app->ai->setDemo(std::nullopt, {ClaudeAccount{"dev@x.io", "dev", "/home/u/.claude",
+                                                             ClaudeLimitsState::failed()}});
+         }},
+        {"ai-fetching", W::ai, S::medium,
+         [](CardRig& r) {
+             tools(r, {AITool::claude});
+             r.app->ai->setDemo(std::nullopt, {ClaudeAccount{"dev@x.io", "dev", "/home/u/.claude",
+                                                             ClaudeLimitsState::expired()}});
+             r.app->ai->fetchingLimits = true;
+         }},
+        {"ai-two-claude-and-codex", W::ai, S::medium,
+         [](CardRig& r) {
+             tools(r, {AITool::claude, AITool::codex});
+             r.app->ai->setDemo(codex(r),
+                                {claude(r, "<b>ana</b>@x.io", 42, 69.5), claude(r, "bo@x.io", 12, 89.6)});
+         }},
+        {"ai-two-claude-and-codex-small", W::ai, S::small,
+         [](CardRig& r) {
+             tools(r, {AITool::claude, AITool::codex});
+             r.app->ai->setDemo(codex(r), {claude(r, "ana@x.io", 42, 69.5), claude(r, "bo@x.io", 12, 89.6)});
+         }},
+        {"ai-claude-small", W::ai, S::small,
+         [](CardRig& r) {
+             tools(r, {AITool::claude});
+             r.app->ai->setDemo(std::nullopt, {claude(r, "ana@x.io", 100, 30)});
+         }},
+        {"ai-codex-missing", W::ai, S::medium,
+         [](CardRig& r) {
+             tools(r, {AITool::codex});
+             r.app->ai->setDemo(std::nullopt, {});
          }},
         {"timer-presets", W::timer, S::medium, [](CardRig&) {}},
         {"timer-presets-small", W::timer, S::small, [](CardRig&) {}},

@@ -119,6 +119,52 @@ void key(const char* keys) { run(QStringLiteral("xdotool"), {QStringLiteral("key
 
 bool isOpen(const std::optional<Rect>& r) { return r && r->h > 150; }
 
+// The screen (or a part of it) once it has stopped changing: springs and fades are done.
+QImage settledShot(const QString& name, std::optional<Rect> part = std::nullopt) {
+    auto cut = [&](const QImage& img) { return part ? img.copy(part->x, part->y, part->w, part->h) : img; };
+    QImage last = cut(screenshot(name));
+    waitUntil([&] {
+        const QImage now = cut(screenshot(name));
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    return screenshot(name);
+}
+
+// The panel's frame once it has stopped moving.
+std::optional<Rect> settledPanel() {
+    std::optional<Rect> last = notchPanel();
+    int still = 0;
+    waitUntil([&] {
+        const std::optional<Rect> now = notchPanel();
+        const bool same = now && last && now->x == last->x && now->y == last->y && now->w == last->w && now->h == last->h;
+        still = same ? still + 1 : 0;
+        last = now;
+        return still >= 2;
+    });
+    return last;
+}
+
+// The menu's picture in its window, to see a key take effect there.
+QImage menuImage(const Rect& menu) { return screenshot(QStringLiteral("menu-now")).copy(menu.x, menu.y, menu.w, menu.h); }
+
+// Types into an open menu. A menu is drawn before it has taken the keyboard, and a key typed before
+// that goes elsewhere, never to the menu later: the first Down is typed again until the menu shows
+// it took it, then the rest follow.
+bool typeIntoMenu(const Rect& menu, int downs) {
+    const QImage before = menuImage(menu);
+    bool took = false;
+    for (int attempt = 0; attempt < 5 && !took; ++attempt) {
+        key("Down");
+        took = waitUntil([&] { return menuImage(menu) != before; }, 1500);
+    }
+    if (!took) return false;
+    for (int i = 1; i < downs; ++i) key("Down");
+    key("Return");
+    return true;
+}
+
 } // namespace
 
 TEST(CommandsDesktop, RunsInADesktopOfItsOwnWithATray) {
@@ -153,28 +199,36 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); })) << "no tray icon";
     ASSERT_TRUE(waitUntil([&] { return notchPanel().has_value(); }));
     int lit = 0;
-    ASSERT_TRUE(waitUntil([&] { return (lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon)) > 20; }, 10000))
+    // The tray host may still move the icon while it lays itself out: its place is read again each time.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            icon = trayIcon();
+            return icon && (lit = lightPixels(screenshot(QStringLiteral("tray-icon")), *icon)) > 20;
+        },
+        10000))
         << "the icon is drawn";
-    QThread::msleep(500); // the tray host has taken the icon in and listens to its clicks
 
     // A click opens the menu; pausing from it dims the icon, resuming gives the full icon back.
-    auto menuUp = [] {
+    auto trayMenu = []() -> std::optional<Rect> {
         for (const Window& w : windows())
             if (w.resClass.contains(QStringLiteral("\"vanto\"")) && w.at.w > 120 && w.at.h >= 100 && w.at.y > 300)
-                return true;
-        return false;
+                return w.at;
+        return std::nullopt;
     };
-    // Down steps over Open Tessaryl, Open the Shelf and Keep Awake to the pause item.
+    auto menuUp = [&] { return trayMenu().has_value(); };
+    // Down steps over Open Tessaryl, Open the Shelf and Keep Awake to the pause item. The tray host
+    // may take the icon in before it listens to its clicks: a click that opens nothing is repeated.
     auto pauseFromTray = [&](const char* shot) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
-                                        QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
-        if (!waitUntil(menuUp, 8000)) return false;
-        // A menu is drawn before it has taken the keyboard; on a loaded machine keys typed at once
-        // can still go elsewhere.
-        QThread::msleep(300);
+        bool up = false;
+        for (int attempt = 0; attempt < 4 && !up; ++attempt) {
+            if (auto now = trayIcon()) icon = now;
+            run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(icon->x + icon->w / 2),
+                                            QString::number(icon->y + icon->h / 2), QStringLiteral("click"), QStringLiteral("1")});
+            up = waitUntil(menuUp, 2000);
+        }
+        if (!up) return false;
         if (shot) screenshot(QString::fromLatin1(shot));
-        for (int i = 0; i < 4; ++i) key("Down");
-        key("Return");
+        if (!typeIntoMenu(*trayMenu(), 4)) return false;
         return waitUntil([&] { return !menuUp(); }, 8000);
     };
     // The icon's look settles to dimmed (paused) or full.
@@ -194,34 +248,34 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     const Rect closed = *notchPanel();
     key("ctrl+alt+n");
     ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); })) << "the hot key did not open the panel";
-    QThread::msleep(800); // the panel's content fades in
-    screenshot(QStringLiteral("hotkey-open"));
+    settledShot(QStringLiteral("hotkey-open"), settledPanel());
     key("ctrl+alt+n");
     ASSERT_TRUE(waitUntil([] { return !isOpen(notchPanel()); })) << "the hot key did not close the panel";
 
     // The open panel's gear menu pauses through the same command: the panel closes, the icon dims.
     key("ctrl+alt+n");
     ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); }));
-    QThread::msleep(800);
-    const Rect open = *notchPanel();
-    // A warp is no device motion, which the pointer monitor follows: nudge the pointer after it.
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(open.x + open.w - 69),
-                                    QStringLiteral("15"), QStringLiteral("mousemove_relative"), QStringLiteral("1"),
-                                    QStringLiteral("0")});
-    QThread::msleep(200);
-    run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-    auto gearMenuUp = [] {
+    const std::optional<Rect> open = settledPanel();
+    ASSERT_TRUE(isOpen(open));
+    auto gearMenu = []() -> std::optional<Rect> {
         for (const Window& w : windows())
             if (w.resClass.contains(QStringLiteral("\"vanto\"")) && w.at.w > 100 && w.at.w < 400 && w.at.h >= 60 &&
                 w.at.h < 200 && w.at.y < 100)
-                return true;
-        return false;
+                return w.at;
+        return std::nullopt;
     };
-    ASSERT_TRUE(waitUntil(gearMenuUp, 8000)) << "no gear menu";
+    // A warp is no device motion, which the pointer monitor follows: nudge the pointer after it. A
+    // click the panel took before it saw the pointer there is repeated.
+    bool gearUp = false;
+    for (int attempt = 0; attempt < 4 && !gearUp && isOpen(notchPanel()); ++attempt) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(open->x + open->w - 69),
+                                        QStringLiteral("15"), QStringLiteral("mousemove_relative"), QStringLiteral("1"),
+                                        QStringLiteral("0"), QStringLiteral("click"), QStringLiteral("1")});
+        gearUp = waitUntil([&] { return gearMenu().has_value(); }, 2000);
+    }
+    ASSERT_TRUE(gearUp) << "no gear menu";
     screenshot(QStringLiteral("gear-menu"));
-    key("Down"); // Settings…, then the pause item
-    key("Down");
-    key("Return");
+    ASSERT_TRUE(typeIntoMenu(*gearMenu(), 2)); // Settings…, then the pause item
     EXPECT_TRUE(waitUntil([] { return !isOpen(notchPanel()); })) << "pausing closes the panel";
     EXPECT_TRUE(iconLooks(true, "tray-icon-paused-from-gear"));
     ASSERT_TRUE(pauseFromTray(nullptr));
@@ -231,24 +285,22 @@ TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
     // URL commands from later copies: each copy hands its URL over and quits.
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://open?tab=shelf")), 0);
     ASSERT_TRUE(waitUntil([] { return isOpen(notchPanel()); }));
-    QThread::msleep(800);
-    screenshot(QStringLiteral("url-open-shelf"));
+    settledShot(QStringLiteral("url-open-shelf"), settledPanel());
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://close")), 0);
     ASSERT_TRUE(waitUntil([] { return !isOpen(notchPanel()); }));
 
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://demo?moment=volume&level=0.3")), 0);
     ASSERT_TRUE(waitUntil([&] { return notchPanel()->w > closed.w; }, 2000)) << "no level display";
-    QThread::msleep(500);
-    screenshot(QStringLiteral("url-demo-volume"));
+    settledShot(QStringLiteral("url-demo-volume"), notchPanel());
     // The level display ends after its display time.
     ASSERT_TRUE(waitUntil([&] { return notchPanel()->w == closed.w; }, 5000));
 
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://timer?minutes=5&label=Tea")), 0);
     ASSERT_TRUE(waitUntil([&] { return notchPanel()->w > closed.w; })) << "no timer beside the notch";
-    QThread::msleep(1200);
-    const QImage timer = screenshot(QStringLiteral("url-timer"));
-    const Rect live = *notchPanel();
-    EXPECT_GT(lightPixels(timer, {live.x + live.w / 2, 0, live.w / 2, live.h}), 10) << "the countdown is drawn";
+    const Rect live = *settledPanel();
+    EXPECT_TRUE(waitUntil([&] {
+        return lightPixels(screenshot(QStringLiteral("url-timer")), {live.x + live.w / 2, 0, live.w / 2, live.h}) > 10;
+    })) << "the countdown is drawn";
     // Stopping it takes the live activity away again.
     EXPECT_EQ(sendToRunningCopy(QStringLiteral("vanto://timer?action=stop")), 0);
     EXPECT_TRUE(waitUntil([&] { return notchPanel()->w == closed.w; }));

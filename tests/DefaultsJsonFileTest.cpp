@@ -92,6 +92,59 @@ TEST(DefaultsJsonFile, ACorruptFileIsSetAsideAndTheDefaultsLoad) {
     }
 }
 
+TEST(DefaultsJsonFile, ANumberOutOfRangeCostsOnlyItsOwnSetting) {
+    const std::string path = test::makeTempDir("range") + "/defaults.json";
+    test::writeFile(path, R"({"display": "notch", "shelfExpiryDays": 1e400, "hoverDelay": -2E+999,
+                             "calendarDays": 30, "tiny": 1e-400, "note": "1e400 stays text"})");
+    LogCapture log;
+    DefaultsJsonFile store(path);
+    EXPECT_TRUE(store.setAsidePath().empty());
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(store.value("note"), json("1e400 stays text"));
+    EXPECT_EQ(store.value("tiny"), json(0.0));
+    Prefs p(store, noTools());
+    EXPECT_EQ(p.display(), DisplayChoice::notch);
+    EXPECT_EQ(p.calendarDays(), 30);
+    DefaultsJsonFile none(path + ".none");
+    const Prefs fresh(none, noTools());
+    EXPECT_EQ(p.shelfExpiryDays(), fresh.shelfExpiryDays());
+    EXPECT_DOUBLE_EQ(p.hoverDelay(), fresh.hoverDelay());
+
+    // What goes wrong with a whole file is said as it is.
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"({"display": "notch", "hudMode)", "it is empty or cut short"},
+        {"", "it is empty or cut short"},
+        {R"({"display": notch})", "it is not valid JSON"},
+        {"[1, 2]", "it is not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        const std::string bad = test::makeTempDir("reason") + "/defaults.json";
+        test::writeFile(bad, c.text);
+        LogCapture why;
+        DefaultsJsonFile aside(bad);
+        ASSERT_EQ(why.lines.size(), 1u) << c.text;
+        EXPECT_NE(why.lines[0].find(std::string("(") + c.reason + ")"), std::string::npos) << why.lines[0];
+    }
+}
+
+TEST(DefaultsJsonFile, TextThatIsNoUtf8NeverEndsTheProgram) {
+    const std::string path = test::makeTempDir("utf8") + "/defaults.json";
+    LogCapture log;
+    {
+        DefaultsJsonFile store(path);
+        store.set("taskAddList", std::string("in\xff\xfe" "box"));
+        store.set("haptics", false);
+    }
+    DefaultsJsonFile again(path);
+    EXPECT_TRUE(again.setAsidePath().empty());
+    EXPECT_EQ(again.value("haptics"), json(false)) << "the other settings are still saved";
+    EXPECT_EQ(again.value("taskAddList"), json("in\uFFFD\uFFFDbox"));
+    ASSERT_FALSE(log.lines.empty());
+}
+
 TEST(DefaultsJsonFile, TwoCorruptFilesInOneSecondBothSurvive) {
     const std::string dir = test::makeTempDir("twice");
     const std::string path = dir + "/defaults.json";

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,26 @@ TEST(HttpCurl, CapsTheAnswerAndHonoursTheTimeout) {
     r.timeout = Seconds(0.3);
     EXPECT_FALSE(http.send(r));
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST(HttpCurl, ACancelledRequestEndsAtOnceWithoutAnAnswer) {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    // The server takes the request, asks for the cancel, and answers only much later.
+    LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) {
+        cancelled->store(true);
+        return LoopbackHttpServer::Reply{200, "late", {}, 5000};
+    });
+    LogCapture log;
+    HttpCurl http({.allowLoopbackHttp = true});
+    HttpRequest r;
+    r.url = server.url("/slow");
+    r.cancelled = cancelled;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(http.send(r));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(log.lines.empty()) << "a cancel is no failure to log";
+    EXPECT_FALSE(http.send(r)) << "once cancelled, nothing more is sent";
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST(HttpCurl, HttpsToAServerWithoutTrustedTlsGivesNoAnswer) {

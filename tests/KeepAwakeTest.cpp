@@ -221,18 +221,28 @@ TEST_F(KeepAwakeFixture, CleanupReleasesTheAssertionsWithoutPublishing) {
     EXPECT_EQ(published, 0);
 }
 
-TEST(KeepAwake, WithoutPortsNothingIsHeldAndItStillRuns) {
+TEST_F(KeepAwakeFixture, WithNothingToHoldOffSleepItEndsAtOnceAndSaysSo) {
+    assertions.noSleepService = true;
+    std::vector<bool> published;
+    auto sub = awake.isOn.changes([&](bool on) { published.push_back(on); });
+    awake.turnOn(30);
+    EXPECT_EQ(published, (std::vector<bool>{true, false})) << "on, then off: the ended moment shows why";
+    EXPECT_FALSE(awake.isOn());
+    EXPECT_EQ(awake.lastError(), KeepAwake::noSleepHoldFailure);
+    EXPECT_FALSE(awake.endDate().has_value());
+    EXPECT_TRUE(commands.calls.empty()) << "lid-closed mode is not tried";
+    EXPECT_EQ(queue.pendingCount(), 0u) << "no timed stop, no battery check";
+}
+
+TEST(KeepAwake, WithoutPortsItCannotStartAndSaysSo) {
     FakeMainQueue queue;
     FakeKeepAwakeSettings settings;
     settings.lidClosed = true;
     KeepAwake awake({queue, settings});
     awake.turnOn(5);
-    EXPECT_TRUE(awake.isOn());
-    EXPECT_EQ(awake.sleepAssertion(), 0u);
-    EXPECT_EQ(awake.lastError(), KeepAwake::lidClosedFailure);
-    EXPECT_FALSE(settings.lidClosed);
-    queue.advance(Seconds(300));
     EXPECT_FALSE(awake.isOn());
+    EXPECT_EQ(awake.sleepAssertion(), 0u);
+    EXPECT_EQ(awake.lastError(), KeepAwake::noSleepHoldFailure);
 }
 
 TEST(KeepAwake, TimersThatOutliveTheServiceDoNothing) {

@@ -159,7 +159,7 @@ TEST_F(LidClosedFixture, FirstUseAsksInstallsTheRuleAndSwitchesSleepOff) {
     EXPECT_EQ(ran(), (std::vector<std::string>{kSleepOff, "/usr/bin/pkexec /bin/sh", kSleepOff}));
     EXPECT_EQ(events.at(1), "closeAll") << "the panels close before the alert";
     EXPECT_EQ(alert.asked, 1);
-    EXPECT_EQ(alert.message, "Keep your Mac awake with the lid closed?");
+    EXPECT_EQ(alert.message, "Keep your computer awake with the lid closed?");
     EXPECT_EQ(alert.buttons, "Continue|Cancel");
     EXPECT_NE(alert.informative.find("\n\nVanto asks once"), std::string::npos);
     EXPECT_EQ(commands.calls[1].args,

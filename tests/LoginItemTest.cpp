@@ -1,4 +1,6 @@
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include "Core/Log.h"
@@ -35,6 +37,25 @@ TEST(LoginItem, ExecArgumentsFollowTheDesktopEntryRules) {
                  {"", R"("")"}};
     for (const auto& c : cases)
         EXPECT_EQ(LoginItemAutostart::execArgument(c.in), c.out) << c.in;
+}
+
+TEST(LoginItem, AWriteThatFailsAtCloseIsAFailureAndLeavesNoFile) {
+    LoginItemAutostart item("/usr/bin/vanto");
+    std::string error;
+    // Files of this process may hold no more than a few bytes, as a nearly full disk would.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool ok = item.setRegistered(true, error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(item.isRegistered()) << "a cut-short file is not put in place";
+    EXPECT_FALSE(std::filesystem::exists(item.path() + ".tmp"));
 }
 
 TEST(LoginItem, AFailureIsLoggedAndNothingElse) {

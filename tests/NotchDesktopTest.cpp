@@ -41,9 +41,6 @@ template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 3000) {
     return pred();
 }
 
-void settle(int ms) {
-    waitUntil([] { return false; }, ms);
-}
 
 // Another client on the X server: the user's application, a player, a window manager.
 struct OtherClient {
@@ -56,7 +53,8 @@ struct OtherClient {
         xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         xcb_map_window(c, id);
-        xcb_flush(c);
+        // Back from a round trip, the server has made and mapped it.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         return id;
     }
 };
@@ -147,9 +145,8 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     pointerTo(100, 500);
     manager.start();
     ASSERT_TRUE(manager.followsPointer());
-    settle(300);
+    ASSERT_TRUE(waitUntil([&] { return panels.size() == 1 && anyVisible && panels.begin()->second->isVisible(); }));
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_TRUE(anyVisible);
     NotchPanel* panel = panels.begin()->second;
     NotchModel& model = manager.controllers().begin()->second->model();
 
@@ -176,7 +173,6 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     ASSERT_TRUE(client.ok());
     xcb_connection_t* other = client.c;
     const xcb_window_t user = client.window(200, 400, 300, 200);
-    settle(100);
     xcb_set_input_focus(other, XCB_INPUT_FOCUS_POINTER_ROOT, user, XCB_CURRENT_TIME);
     xcb_flush(other);
     ASSERT_TRUE(waitUntil([&] { return X11::inputFocus() == user; }));
@@ -198,8 +194,7 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     });
     pointerTo(100, 900);
     manager.start();
-    settle(200);
-    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel && panel->isVisible() && panel->windowHandle()->isExposed(); }));
     EXPECT_EQ(X11::inputFocus(), user); // showing the panel took nothing
 
     manager.toggle(NotchTab::shelf);

@@ -79,7 +79,7 @@ const std::vector<Scene>& scenes() {
          }},
         {"banner-task", [](NotchScene& s) { s.env.moment = task(); }},
         {"banner-awake-ended",
-         [](NotchScene& s) { s.env.moment = Moment(Moment::AwakeEnded{"Your Mac can sleep again"}); }},
+         [](NotchScene& s) { s.env.moment = Moment(Moment::AwakeEnded{"Your computer can sleep again"}); }},
         {"banner-timer-done", [](NotchScene& s) { s.env.moment = Moment(Moment::TimerDone{}); }},
         {"open-home", [](NotchScene& s) { s.model->open(NotchTab::home); }},
         {"open-home-two",

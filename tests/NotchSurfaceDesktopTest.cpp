@@ -49,8 +49,7 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     // The level display is the notch widened by 74 on each side; the panel is 80 wider still.
     ASSERT_TRUE(waitUntil([&] { return c.model().shapeSize().width == notch.width + 148; }));
     ASSERT_TRUE(waitUntil([&] { return panel.frame().width == notch.width + 148 + 80; }));
-    // Let the spring and the fade finish before looking.
-    waitUntil([] { return false; }, 700);
+    // The spring and the fade are over once the drawing is seen (below), which is waited for.
 
     // Without a compositor the panel's clear margin shows black too, so the drawing is checked by
     // where the level lands: the bar spans 48 points ending 20 in from the shape's right edge

@@ -131,8 +131,8 @@ TEST(BannerView, TitlesAndSubtitles) {
         {Moment(Moment::Meeting{soon}), none, "Standup", "Starts in 2 min"},
         {Moment(Moment::TrackChange{"Song", ""}), none, "Song", ""},
         {Moment(Moment::Task{task}), none, "Call back", "Due now \u00b7 Home"},
-        {Moment(Moment::AwakeEnded{"Your Mac can sleep again"}), none, "Keep Awake is off",
-         "Your Mac can sleep again"},
+        {Moment(Moment::AwakeEnded{"Your computer can sleep again"}), none, "Keep Awake is off",
+         "Your computer can sleep again"},
         {Moment(Moment::TimerDone{}), none, "Time\u2019s up", "Your 5:00 timer is done"},
         {Moment(Moment::TimerDone{}), labelled, "Tea", "Time\u2019s up"},
     };
@@ -181,8 +181,8 @@ TEST(LiveTexts, TimerAndAwake) {
     EXPECT_EQ(TimerLive::text(kNaN), "0:00");
     EXPECT_EQ(AwakeLive::text(t0 + 95min, t0), "1:35");
     EXPECT_EQ(AwakeLive::text(t0 - 5min, t0), "0:00");
-    EXPECT_EQ(AwakeLive::accessibleLabel(std::nullopt, t0), "Keeping your Mac awake");
-    EXPECT_EQ(AwakeLive::accessibleLabel(t0 + 30min, t0), "Keeping your Mac awake for 0:30");
+    EXPECT_EQ(AwakeLive::accessibleLabel(std::nullopt, t0), "Keeping your computer awake");
+    EXPECT_EQ(AwakeLive::accessibleLabel(t0 + 30min, t0), "Keeping your computer awake for 0:30");
     EXPECT_EQ(LiveBesideNotch::side(Live::media, 32), 40);
     EXPECT_EQ(LiveBesideNotch::side(Live::timer, 32), 58);
     EXPECT_EQ(LiveBesideNotch::side(Live::charging, 32), 50);

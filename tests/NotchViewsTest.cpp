@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "NotchRender.h"
@@ -21,6 +24,7 @@
 #include "UI/Controls/VScroll.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HomeView.h"
+#include "UI/Notch/NotchRootView.h"
 #include "UI/Notch/OpenView.h"
 
 using namespace vanto;
@@ -278,6 +282,59 @@ TEST_F(HomeFixture, WidgetMenuSizesHidesAndOpensSettings) {
     WidgetMenu other(HomeWidget::media, *s.env.prefs, &s.ctx);
     other.actions()[6]->trigger();
     EXPECT_EQ(pages.back(), std::string("home"));
+}
+
+TEST_F(HomeFixture, TheGearIsAsLargeAsATwelvePointGear) {
+    open({HomeWidget::media});
+    auto* gear = s.root->findChild<SettingsMenu*>();
+    ASSERT_NE(gear, nullptr);
+    const QImage img = renderAt2x(*gear);
+    int top = img.height(), bottom = -1, left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 128) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    // In points, at scale 2.
+    EXPECT_NEAR((bottom - top + 1) / 2.0, 12, 1);
+    EXPECT_NEAR((right - left + 1) / 2.0, 12, 1);
+}
+
+TEST_F(HomeFixture, APanelMenuClosesWhenItsPanelGoesWhileItIsUp) {
+    struct Opener {
+        const char* name;
+        std::function<void(HomeFixture&)> open;
+    };
+    const Opener openers[] = {
+        {"gear", [](HomeFixture& f) { f.s.root->findChild<SettingsMenu*>()->click(); }},
+        {"card menu",
+         [](HomeFixture& f) {
+             QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(40, 40));
+             QCoreApplication::sendEvent(f.home()->grips()[0], &e);
+         }},
+    };
+    struct Going {
+        const char* name;
+        std::function<void(HomeFixture&)> go;
+    };
+    const Going goings[] = {
+        {"closed", [](HomeFixture& f) { f.s.model->close(); f.s.settle(); }},
+        {"rebuilt", [](HomeFixture& f) { f.s.root = std::make_unique<NotchRootView>(*f.s.model, &f.s.ctx); }},
+    };
+    for (const auto& opener : openers)
+        for (const auto& going : goings) {
+            SCOPED_TRACE(std::string(opener.name) + ", panel " + going.name);
+            open({HomeWidget::media});
+            // As vanto://close or a desktop switch does, while the menu is up.
+            QTimer::singleShot(0, [&] { going.go(*this); });
+            opener.open(*this);
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "opened without waiting";
+            EXPECT_TRUE(spinUntil([] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return QApplication::activePopupWidget() == nullptr;
+            })) << "the menu stays up without its panel";
+        }
 }
 
 TEST_F(HomeFixture, DropsSwitchToTheShelf) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,6 +32,13 @@ struct Rig {
         volume.start();
     }
 };
+// The text a tooltip shows, as Qt reads it (markup or not).
+QString shownText(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
 QStringList texts(QMenu* menu) {
     QStringList out;
     for (auto* a : menu->actions())
@@ -80,10 +88,15 @@ TEST(OutputButton, ShowsTheCurrentOutputAndItsHelp) {
     Rig r;
     QWidget board;
     OutputButton withName(r.volume, true, &board), bare(r.volume, false, &board);
-    EXPECT_EQ(withName.toolTip(), QStringLiteral("Choose where sound plays: Tom & Jerry's AirPods Pro"));
+    EXPECT_EQ(shownText(withName.toolTip()), QStringLiteral("Choose where sound plays: Tom & Jerry's AirPods Pro"));
     EXPECT_GT(withName.sizeHint().width(), bare.sizeHint().width() + 60);
     r.audio.switchDefault(1);
-    EXPECT_EQ(bare.toolTip(), QStringLiteral("Choose where sound plays: MacBook Pro Speakers"));
+    EXPECT_EQ(shownText(bare.toolTip()), QStringLiteral("Choose where sound plays: MacBook Pro Speakers"));
+    // A name a remote device chose is shown as it is, never as markup.
+    r.audio.add(5, {.name = "<b>Bold</b> <img src=x>", .transport = T::bluetooth});
+    r.audio.switchDefault(5);
+    EXPECT_EQ(shownText(bare.toolTip()), QStringLiteral("Choose where sound plays: <b>Bold</b> <img src=x>"));
+    r.audio.switchDefault(1);
 
     // A look at both on the notch's black, the named one hovered.
     board.setAutoFillBackground(true);

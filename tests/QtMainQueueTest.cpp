@@ -51,6 +51,20 @@ TEST(QtMainQueue, RunsAsyncDelayedAndRepeatingWorkOnTheMainThread) {
     EXPECT_EQ(ticks, frozen);
 }
 
+TEST(QtMainQueue, ADelayLongerThanOneTimerWaitsFiresAtItsTime) {
+    // Each Qt timer waits at most 20 ms here, as it waits at most about 24 days in the application.
+    QtMainQueue q(Seconds(0.02));
+    QElapsedTimer t;
+    t.start();
+    qint64 firedAfter = -1;
+    q.after(Seconds(0.15), [&] { firedAfter = t.elapsed(); });
+    bool cancelledRan = false;
+    q.after(Seconds(0.05), [&] { cancelledRan = true; }).cancel();
+    ASSERT_TRUE(spinUntil([&] { return firedAfter >= 0; }));
+    EXPECT_GE(firedAfter, 150);
+    EXPECT_FALSE(cancelledRan);
+}
+
 TEST(QtMainQueue, BackgroundWorkRunsOffTheMainThread) {
     QtMainQueue q;
     std::atomic<bool> offMain{false};

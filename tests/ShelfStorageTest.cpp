@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,22 @@ TEST(ShelfStorage, BadItemsAreLeftOutAndTheFileIsKeptAside) {
     EXPECT_TRUE(storage.load().empty());
     EXPECT_EQ(test::readFile(dir + "/shelf.json.unreadable"), original);
     EXPECT_EQ(test::readFile(dir + "/shelf.json.unreadable-2"), "{not json");
+}
+
+TEST(ShelfStorage, AFileThatCannotBeReadIsNeverSavedOver) {
+    const std::string dir = test::makeTempDir("ioerror");
+    const std::string path = dir + "/shelf.json";
+    // A file whose every read fails with an I/O error (tests may run as root, who reads any mode).
+    fs::create_symlink("/proc/self/mem", path);
+    LogCapture log;
+    ShelfStorage storage(path, 60);
+    EXPECT_TRUE(storage.load().empty());
+    storage.save({text("after the start")});
+    EXPECT_TRUE(fs::is_symlink(path + ".unreadable")) << "set aside, not written over";
+    EXPECT_EQ(fs::read_symlink(path + ".unreadable"), "/proc/self/mem");
+    EXPECT_EQ(contents(ShelfStorage(path, 60).load()), std::vector<std::string>{"after the start"});
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0], "Vanto: couldn't read the shelf: Input/output error");
 }
 
 TEST(ShelfStorage, DecodingTable) {
@@ -211,6 +229,13 @@ TEST(ShelfStorage, ExpireKeepsTheBoundary) {
     EXPECT_EQ(ShelfStorage::expire(all, 7, now), (std::vector<ShelfItem>{fresh, edge}));
     EXPECT_EQ(ShelfStorage::expire(all, 0, now), all);
     EXPECT_EQ(ShelfStorage::expire(all, -3, now), all);
+    // More days than the clock can count back keep everything rather than wrapping round.
+    for (int days : {106'751, 106'752, 125'803, 200'000, std::numeric_limits<int>::max()})
+        EXPECT_EQ(ShelfStorage::expire(all, days, now), all) << days;
+    // Also from a present-day clock, whose cutoff lands nearer the earliest time it can hold.
+    const TimePoint today = TimePoint(std::chrono::seconds(1'772'442'000));
+    for (int days : {106'751, 125'803, 200'000})
+        EXPECT_EQ(ShelfStorage::expire(all, days, today), all) << days;
 }
 
 TEST(ShelfStorage, DefaultPlaceFollowsXdgDataHome) {

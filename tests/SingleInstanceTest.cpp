@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -54,6 +56,38 @@ TEST(SingleInstance, TheFirstCopyRunsAndLaterCopiesHandItTheirRequests) {
 
     SingleInstanceLocalSocket other("other", dir);
     EXPECT_EQ(other.claim(), Role::primary) << "another name is another application";
+}
+
+TEST(SingleInstance, EveryMessageIsHandledWhenAHandlerRunsAnEventLoopOfItsOwn) {
+    const std::string dir = test::makeTempDir("nested") + "/vanto";
+    SingleInstanceLocalSocket first("app", dir);
+    ASSERT_EQ(first.claim(), Role::primary);
+    QLocalSocket raw;
+    std::vector<std::string> got;
+    first.onMessage = [&](const std::string& m) {
+        got.push_back(m);
+        if (got.size() != 1) return;
+        // As a modal alert does: a loop of its own, in which the sender hangs up and its socket goes.
+        QEventLoop loop;
+        QTimer poll;
+        int turnsAfterHangUp = 0;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (raw.state() == QLocalSocket::UnconnectedState && ++turnsAfterHangUp > 20) loop.quit();
+        });
+        poll.start(1);
+        raw.disconnectFromServer();
+        loop.exec();
+    };
+    raw.connectToServer(QString::fromStdString(first.socketPath()));
+    ASSERT_TRUE(raw.waitForConnected(1000));
+    for (std::string m : {"url vanto://awake", "url vanto://open", "url vanto://timer?minutes=5"}) {
+        const char header[] = {0, 0, 0, char(m.size())};
+        raw.write(header, 4);
+        raw.write(m.data(), qint64(m.size()));
+    }
+    ASSERT_TRUE(raw.waitForBytesWritten(1000));
+    pumpUntil([&] { return got.size() >= 3; });
+    EXPECT_EQ(got, (std::vector<std::string>{"url vanto://awake", "url vanto://open", "url vanto://timer?minutes=5"}));
 }
 
 TEST(SingleInstance, AnOversizedOrUnfinishedMessageIsDropped) {

@@ -105,10 +105,10 @@ TEST_F(StatusItemTest, TheMenuIsBuiltWhenItOpensInItsOrderAndTexts) {
                                                    {"Resume Tessaryl"},
                                                    {"No display is set to show Tessaryl", true, false},
                                                    {"-"},
-                                                   {"Settings…", true, true, "Ctrl+,"},
+                                                   {"Settings…", true, true, ""},
                                                    {"Update to 2.0 R&&D…"},
                                                    {"-"},
-                                                   {"Quit Tessaryl", true, true, "Ctrl+Q"}}));
+                                                   {"Quit Tessaryl", true, true, ""}}));
     const QMenu* awake = find(item.menu(), QStringLiteral("Keep Awake: On"))->menu();
     ASSERT_TRUE(awake);
     EXPECT_EQ(rows(awake), (std::vector<Row>{{"Turn Off"},

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -73,6 +74,13 @@ std::string sinkVolume() {
     return vanto::test::pactl("get-sink-volume vanto_t_app");
 }
 
+// The first channel's volume in the sound server's own units (65536 is 100 %).
+long rawVolume() {
+    const std::string v = sinkVolume();
+    const auto colon = v.find(':', v.find("front-left"));
+    return colon == std::string::npos ? -1 : std::strtol(v.c_str() + colon + 1, nullptr, 10);
+}
+
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
@@ -110,18 +118,24 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     app.start(kProgram, {});
     ASSERT_TRUE(app.waitForStarted(5000));
 
-    // The notch is up (closed); past the quiet start, a press either finds the keys taken or not yet.
+    // The notch is up (closed). In the program's quiet start a press either finds the keys not yet
+    // taken or changes the level without showing it: the key is pressed again until the level
+    // display shows, and the step is measured from the level just before that press.
     const qint64 pid = app.processId();
     ASSERT_TRUE(waitUntil([&] { return panelWidth(pid) > 100; }, 8000));
     const int closed = panelWidth(pid);
-    QThread::msleep(1600);
+    long before = -1, after = -1;
     ASSERT_TRUE(waitUntil(
-        [] {
+        [&] {
+            before = rawVolume();
             QProcess::execute(QStringLiteral("xdotool"), {"key", "XF86AudioRaiseVolume"});
-            return sinkVolume().find("50%") == std::string::npos;
+            if (!waitUntil([&] { return panelWidth(pid) >= closed + 2 * 74; }, 1500)) return false;
+            after = rawVolume();
+            return true;
         },
-        8000));
-    EXPECT_NE(sinkVolume().find("56%"), std::string::npos) << sinkVolume(); // exactly one sixteenth up
+        15000))
+        << sinkVolume();
+    EXPECT_EQ(after - before, 65536 / 16) << "exactly one sixteenth up: " << sinkVolume();
     // The level display: the panel widens by 74 on each side and draws the speaker and the level.
     int shown = 0;
     EXPECT_TRUE(waitUntil([&] { return (shown = panelWidth(pid)) >= closed + 2 * 74; }, 1500))

@@ -6,13 +6,22 @@
 
 namespace vanto {
 
+namespace {
+// Menus, and the popovers that views show as popup windows.
+bool isPopup(QObject* o) {
+    if (qobject_cast<QMenu*>(o)) return true;
+    auto* w = qobject_cast<QWidget*>(o);
+    return w && w->isWindow() && w->windowType() == Qt::Popup;
+}
+} // namespace
+
 MenuTracker::MenuTracker(QObject* parent) : QObject(parent) {}
 
 void MenuTracker::install() { qApp->installEventFilter(this); }
 
 bool MenuTracker::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide) && qobject_cast<QMenu*>(watched)) {
+    if ((type == QEvent::Show || type == QEvent::Hide) && isPopup(watched)) {
         if (type == QEvent::Show) {
             if (m_open.insert(watched).second) {
                 connect(watched, &QObject::destroyed, this, [this](QObject* gone) { closed(gone); });

@@ -6,8 +6,9 @@
 
 namespace vanto {
 
-// Tells when any menu of the application opens and closes, so the notch stays open under it. A
-// menu destroyed while open counts as closed; a menu shown twice without closing counts once.
+// Tells when any menu or popover (a popup window) of the application opens and closes, so the notch
+// stays open under it. One destroyed while open counts as closed; one shown twice without closing
+// counts once.
 class MenuTracker : public QObject {
 public:
     explicit MenuTracker(QObject* parent = nullptr);

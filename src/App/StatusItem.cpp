@@ -106,10 +106,8 @@ void StatusItem::fill(QMenu* menu, const std::vector<StatusMenu::Item>& items) {
                 });
             }
         }
-        if (!item.key.empty()) {
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(item.key)));
-            action->setShortcutVisibleInContextMenu(true);
-        }
+        // The items' keys are no shortcuts here: nothing takes them while the tray menu is closed,
+        // so the menu shows none.
         action->setVisible(item.visible);
         action->setEnabled(item.enabled);
     }

@@ -13,6 +13,7 @@
 #include "App/NotchSurface.h"
 #include "App/SettingsWindows.h"
 #include "Core/CommandLine.h"
+#include "Core/Log.h"
 #include "Core/Version.h"
 #include "Linux/ApplicationsDesktop.h"
 #include "Linux/AudioPulse.h"
@@ -175,6 +176,15 @@ struct Application {
             const QImage* q = vanto::QtImage::of(p);
             return q ? *q : QImage();
         };
+        // The calendar application is whichever one the desktop opens calendar files with.
+        cardServices->openCalendar = [this] {
+            auto entry = vanto::DesktopUrlOpener::handlerFor("text/calendar", vanto::DesktopUrlOpener::associationFiles());
+            const std::string suffix = ".desktop";
+            if (entry && entry->size() > suffix.size() && entry->ends_with(suffix)) entry->resize(entry->size() - suffix.size());
+            if (entry && applications->open(*entry)) return true;
+            vanto::Log::error("no calendar application to open");
+            return false;
+        };
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
             return vanto::makeCard(w, *cardServices, &context, m);
@@ -257,13 +267,11 @@ int runSnapshots(int argc, char** argv, const std::string& folder) {
 int main(int argc, char** argv) {
     // Qt takes its own options out of argv; the decisions below see the command line as given.
     const std::vector<std::string> args(argv, argv + argc);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--version") {
-            std::printf("Tessaryl %s\n", vanto::kVersion);
-            return 0;
-        }
-    }
     if (auto folder = vanto::CommandLine::snapshotFolder(args)) return runSnapshots(argc, argv, *folder);
+    if (auto text = vanto::CommandLine::infoText(args, vanto::kVersion)) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
 
     // The notch needs absolute placement and the global pointer, which only X11 (or XWayland) gives.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");

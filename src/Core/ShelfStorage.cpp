@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +137,30 @@ std::string markBadBytes(std::string_view text) {
     return out;
 }
 
+// The whole file; false with the reason in err when it cannot be opened or read.
+bool readWhole(const std::string& path, std::string& text, int& err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            err = errno;
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
 void logSaveFailure(const std::string& why) {
     Log::raw("Vanto: couldn't save the shelf: " + why);
 }
@@ -212,18 +234,21 @@ ShelfStorage::Decoded ShelfStorage::decode(std::string_view text) {
 
 std::vector<ShelfItem> ShelfStorage::load() const {
     if (m_fileURL.empty()) return {};
-    std::ifstream in(m_fileURL, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return {};
-    const std::string text = ss.str();
+    std::string text;
+    int err = 0;
+    if (!readWhole(m_fileURL, text, err)) {
+        if (err == ENOENT || err == ENOTDIR) return {}; // no shelf yet
+        // There, but not readable now (permissions, an I/O error): it must survive the next save.
+        Log::raw("Vanto: couldn't read the shelf: " + std::string(std::strerror(err)));
+        if (!setAside()) m_keepFile = true;
+        return {};
+    }
     Decoded d = decode(text);
-    if (!text.empty() && (!d.readable || d.skipped > 0)) setAside();
+    if (!text.empty() && (!d.readable || d.skipped > 0) && !setAside()) m_keepFile = true;
     return std::move(d.items);
 }
 
-void ShelfStorage::setAside() const {
+bool ShelfStorage::setAside() const {
     for (int n = 1; n < 1000; ++n) {
         const std::string target = m_fileURL + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
         // link() never replaces an existing file, so an older set-aside copy survives.
@@ -234,15 +259,17 @@ void ShelfStorage::setAside() const {
         } else if (::rename(m_fileURL.c_str(), target.c_str()) != 0) {
             // A file system without hard links: rename, having checked the name is free.
             Log::raw("Vanto: couldn't set the unreadable shelf aside: " + std::string(std::strerror(errno)));
-            return;
+            return false;
         }
         Log::raw("Vanto: the shelf file could not be read whole; it was kept as " + target);
-        return;
+        return true;
     }
+    return false;
 }
 
 void ShelfStorage::save(const std::vector<ShelfItem>& items) const {
     if (m_fileURL.empty()) return logSaveFailure("no home folder to keep it in");
+    if (m_keepFile) return logSaveFailure("the shelf file could not be read, and it is kept as it is");
     std::string error;
     const std::string folder = PosixFile::parentOf(m_fileURL);
     if (!PosixFile::makeFolders(folder, &error)) return logSaveFailure(error);
@@ -293,7 +320,14 @@ std::vector<ShelfItem> ShelfStorage::merge(const std::vector<ShelfItem>& newItem
 std::vector<ShelfItem> ShelfStorage::expire(const std::vector<ShelfItem>& items, int olderThanDays,
                                             TimePoint now) {
     if (olderThanDays <= 0) return items;
-    const auto cutoff = now - std::chrono::seconds(static_cast<std::int64_t>(olderThanDays) * 86400);
+    // Counted in seconds: so many days in the clock's own unit can overflow it, and a cutoff before
+    // the earliest time the clock holds keeps everything.
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    const seconds cutoffSeconds = duration_cast<seconds>(now.time_since_epoch()) -
+                                  seconds(static_cast<std::int64_t>(olderThanDays) * 86400);
+    if (cutoffSeconds <= duration_cast<seconds>(TimePoint::min().time_since_epoch())) return items;
+    const TimePoint cutoff(duration_cast<TimePoint::duration>(cutoffSeconds));
     std::vector<ShelfItem> out;
     for (const auto& i : items)
         if (i.added >= cutoff) out.push_back(i);

@@ -29,8 +29,10 @@ public:
     static std::string defaultURL();
 
     // The stored list. A file that is missing or unreadable reads as empty; items that cannot be
-    // read are left out. A file that was not read whole is first moved aside (to
-    // "shelf.json.unreadable", numbered when that exists), so the next save loses nothing of it.
+    // read are left out. A file that was not read whole (it could not be opened or read, or some
+    // of it could not be decoded) is first moved aside (to "shelf.json.unreadable", numbered when
+    // that exists), so the next save loses nothing of it; when it cannot be moved, no save of this
+    // storage writes over it.
     std::vector<ShelfItem> load() const;
     // Writes the list whole: to a temporary file beside the shelf file (mode 0600), then renamed
     // over it, so a reader or a crash never sees a partial file. Missing folders are made 0700.
@@ -62,10 +64,12 @@ public:
     static inline void (*beforeReplaceForTesting)() = nullptr;
 
 private:
-    void setAside() const;
+    bool setAside() const;
 
     std::string m_fileURL;
     int m_limit;
+    // Set when a file that could not be read stays where it was: it is never written over.
+    mutable bool m_keepFile = false;
 };
 
 } // namespace vanto

@@ -46,31 +46,43 @@ bool CameraQt::configure() {
     }
     if (!best.isNull()) camera->setCameraFormat(best);
     connect(camera.get(), &QCamera::activeChanged, this, [this](bool active) {
-        if (!active) reportStopped();
+        if (active) return;
+        m_running = false;
+        reportStopped();
     });
     connect(camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error e, const QString&) {
-        if (e != QCamera::NoError) reportStopped();
+        if (e == QCamera::NoError) return;
+        m_running = false;
+        reportStopped();
     });
     m_session->setCamera(camera.get());
     m_camera = std::move(camera);
     return true;
 }
 
+// Asked from the mirror's worker while Qt's camera lives on the main thread: the answer is the
+// session as last asked for, kept apart from the camera, and cleared on the main thread when the
+// camera stops by itself.
 bool CameraQt::isRunning() {
-    return m_camera && m_camera->isActive();
+    return m_running.load();
 }
 
 // Qt's camera belongs to the main thread; the start and stop calls come from a worker.
 void CameraQt::startRunning() {
+    m_running = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_camera) m_camera->start();
+            if (m_camera)
+                m_camera->start();
+            else
+                m_running = false;
         },
         Qt::QueuedConnection);
 }
 
 void CameraQt::stopRunning() {
+    m_running = false;
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -4,6 +4,7 @@
 #include <QMediaCaptureSession>
 #include <QObject>
 #include <QVideoSink>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
+    std::atomic<bool> m_running{false};
     QImage m_lastFrame;
     const void* m_frameToken = nullptr;
     std::function<void(const QImage&)> m_frameObserver;

@@ -1,6 +1,10 @@
 #include "Linux/DefaultsJsonFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -61,6 +65,66 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// The decimal exponent of a JSON number's leading digit (123 is 2, 0.05 is -2); far out for huge ones.
+long magnitude(std::string_view number) {
+    std::size_t i = number.front() == '-' ? 1 : 0;
+    long digits = 0, zeros = 0;
+    while (i < number.size() && number[i] == '0') ++i;
+    for (; i < number.size() && std::isdigit(static_cast<unsigned char>(number[i])); ++i) ++digits;
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && digits == 0 && number[i] == '0'; ++i) ++zeros;
+    long exponent = 0;
+    if (const auto e = number.find_first_of("eE"); e != std::string_view::npos) {
+        std::size_t j = e + 1;
+        const bool negative = j < number.size() && number[j] == '-';
+        if (j < number.size() && (number[j] == '-' || number[j] == '+')) ++j;
+        for (; j < number.size() && std::isdigit(static_cast<unsigned char>(number[j])); ++j)
+            exponent = std::min(exponent * 10 + (number[j] - '0'), 1'000'000L);
+        if (negative) exponent = -exponent;
+    }
+    return (digits > 0 ? digits - 1 : -(zeros + 1)) + exponent;
+}
+
+bool overflowsDouble(std::string_view number) {
+    double value = 0;
+    const auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+    return r.ec == std::errc::result_out_of_range && magnitude(number) > 0;
+}
+
+// The text with every number too large for a double (the JSON reader refuses the whole file for
+// one) written as null. Strings are copied untouched; anything else is left to the reader.
+std::string withOverflowsAsNull(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) {
+            out += c;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                     std::strchr("+-.eE", text[end]) != nullptr))
+            ++end;
+        const std::string_view number(text.data() + i, end - i);
+        out += overflowsDouble(number) ? std::string_view("null") : number;
+        i = end - 1;
+    }
+    return out;
+}
+
 std::string timeStamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -108,8 +172,16 @@ ReadResult readObject(const std::string& path) {
     const int err = errno;
     ::close(fd);
     if (!ok) return {std::nullopt, "couldn't read it: " + errorText(err)};
-    auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) return {std::nullopt, "it is not a JSON object"};
+    nlohmann::json parsed;
+    try {
+        // A number beyond what a double holds costs only its own setting, which then reads as missing.
+        parsed = nlohmann::json::parse(withOverflowsAsNull(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader stopped at the very end: the text is cut short (or there is none).
+        const bool ended = e.byte >= text.size();
+        return {std::nullopt, ended ? "it is empty or cut short" : "it is not valid JSON"};
+    }
+    if (!parsed.is_object()) return {std::nullopt, "it is not a JSON object"};
     return {std::move(parsed), {}};
 }
 
@@ -172,6 +244,16 @@ std::vector<std::string> DefaultsJsonFile::keys() const {
     return out;
 }
 
+std::string DefaultsJsonFile::settingsText() const {
+    try {
+        return m_values.dump(2) + "\n";
+    } catch (const nlohmann::json::type_error&) {
+        // A text that is no UTF-8 (a name read from elsewhere) must not cost the other settings.
+        Log::error("a setting holds text that is not valid UTF-8; its bad bytes are saved as U+FFFD");
+        return m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+}
+
 bool DefaultsJsonFile::save() {
     const std::string dir = parentOf(m_path);
     if (!makeFolders(dir)) {
@@ -184,7 +266,7 @@ bool DefaultsJsonFile::save() {
         Log::error("couldn't save the settings: " + errorText(errno));
         return false;
     }
-    const std::string text = m_values.dump(2) + "\n";
+    const std::string text = settingsText();
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {

@@ -34,6 +34,7 @@ private:
     void load();
     bool setAside(const std::string& reason);
     bool save();
+    std::string settingsText() const;
 
     std::string m_path;
     std::string m_setAside;

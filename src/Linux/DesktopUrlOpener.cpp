@@ -65,9 +65,9 @@ std::vector<std::string> DesktopUrlOpener::associationFiles() {
     return files;
 }
 
-bool DesktopUrlOpener::schemeHasHandler(const std::string& scheme, const std::vector<std::string>& files) {
-    if (scheme.empty()) return false;
-    const std::string key = "x-scheme-handler/" + scheme;
+std::optional<std::string> DesktopUrlOpener::handlerFor(const std::string& key,
+                                                        const std::vector<std::string>& files) {
+    if (key.empty()) return std::nullopt;
     for (const auto& path : files) {
         std::ifstream in(path);
         std::string section;
@@ -82,10 +82,15 @@ bool DesktopUrlOpener::schemeHasHandler(const std::string& scheme, const std::ve
             auto eq = line.find('=');
             if (eq == std::string::npos || trim(line.substr(0, eq)) != key) continue;
             for (const auto& app : split(trim(line.substr(eq + 1)), ';'))
-                if (!trim(app).empty()) return true;
+                if (!trim(app).empty()) return trim(app);
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool DesktopUrlOpener::schemeHasHandler(const std::string& scheme, const std::vector<std::string>& files) {
+    if (scheme.empty()) return false;
+    return handlerFor("x-scheme-handler/" + scheme, files).has_value();
 }
 
 bool DesktopUrlOpener::hasApplicationFor(const std::string& url) {

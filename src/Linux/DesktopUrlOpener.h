@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
 
     // The files consulted, most important first (for tests and diagnostics).
     static std::vector<std::string> associationFiles();
+    // The desktop entry (as "name.desktop") that those files name first for a MIME type or scheme key
+    // ("text/calendar", "x-scheme-handler/https"); none when none does.
+    static std::optional<std::string> handlerFor(const std::string& key,
+                                                 const std::vector<std::string>& files);
     // Whether one of those files names a handler for the scheme (lower case).
     static bool schemeHasHandler(const std::string& scheme, const std::vector<std::string>& files);
 };

@@ -59,6 +59,11 @@ std::string part(CURLU* url, CURLUPart which) {
     return s;
 }
 
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // Not zero ends the transfer.
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 long milliseconds(Seconds s) {
     const double ms = s.count() * 1000.0;
     if (!std::isfinite(ms) || ms < 1) return 1;
@@ -134,7 +139,15 @@ std::optional<HttpResponse> HttpCurl::send(const HttpRequest& request) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
     }
 
+    if (request.cancelled) {
+        if (request.cancelled->load()) return std::nullopt;
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, request.cancelled.get());
+    }
+
     const CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return std::nullopt; // cancelled, as asked
     if (rc != CURLE_OK) {
         // The error text names the failure only; no address, header or body goes to the log.
         Log::error(std::string("web request failed: ") +

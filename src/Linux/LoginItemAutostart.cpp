@@ -74,8 +74,11 @@ bool LoginItemAutostart::setRegistered(bool on, std::string& error) {
         std::ofstream f(tmp, std::ios::trunc);
         f << "[Desktop Entry]\nType=Application\nName=Tessaryl\nExec=" << execArgument(m_program)
           << "\nTerminal=false\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
+        // The text is written out at close; a full disk shows only then.
+        f.close();
         if (!f) {
             error = std::strerror(errno);
+            fs::remove(tmp, ec);
             return false;
         }
     }

@@ -47,6 +47,10 @@ bool PowerAssertionsDBus::available() const {
     return hasOwner(m_system, kLogin1) || hasOwner(m_session, kScreenSaver);
 }
 
+bool PowerAssertionsDBus::canHold(Type type) const {
+    return type == Type::preventUserIdleSystemSleep ? hasOwner(m_system, kLogin1) : hasOwner(m_session, kScreenSaver);
+}
+
 std::uint32_t PowerAssertionsDBus::create(Type type, const std::string& name) {
     switch (type) {
     case Type::preventUserIdleSystemSleep:

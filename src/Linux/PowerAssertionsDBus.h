@@ -17,6 +17,7 @@ public:
     ~PowerAssertionsDBus() override;
 
     bool available() const override;
+    bool canHold(Type type) const override;
     std::uint32_t create(Type type, const std::string& name) override;
     void release(std::uint32_t id) override;
 

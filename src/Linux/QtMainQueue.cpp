@@ -4,19 +4,36 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vanto {
 
 namespace {
+using Steady = std::chrono::steady_clock;
+// A hundred years: no wait is longer, and the monotonic clock cannot overflow adding it.
+constexpr double kLongestDelay = 100.0 * 365 * 86400;
+
 int toMsec(Seconds s) {
     const double ms = std::ceil(s.count() * 1000.0);
     if (!(ms > 0)) return 0;
     return ms > 2'000'000'000.0 ? 2'000'000'000 : static_cast<int>(ms);
 }
+
+// Qt's timers wait at most this long.
+constexpr int kQtLongestWaitMs = 2'000'000'000;
+
+Steady::time_point dueAfter(Seconds delay) {
+    const double s = delay.count();
+    const double wait = s > 0 ? std::min(s, kLongestDelay) : 0; // nothing for NaN and the past
+    return Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait));
+}
 } // namespace
 
-QtMainQueue::QtMainQueue() = default;
+QtMainQueue::QtMainQueue() : m_longestWaitMs(kQtLongestWaitMs) {}
+
+QtMainQueue::QtMainQueue(Seconds longestWait) : m_longestWaitMs(std::max(1, toMsec(longestWait))) {}
 
 QtMainQueue::~QtMainQueue() {
     shutdown();
@@ -44,13 +61,22 @@ WorkItem QtMainQueue::after(Seconds delay, std::function<void()> fn) {
     auto* timer = new QTimer(&m_context);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, fn = std::move(fn)] {
+    // Keep-awake and the timer allow delays far beyond what one Qt timer waits: the wait goes on
+    // in steps until the due time, on the monotonic clock.
+    const auto due = dueAfter(delay);
+    const int longest = m_longestWaitMs;
+    auto startStep = [timer, due, longest] {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Steady::now()).count();
+        timer->start(int(std::clamp<long long>(left, 0, longest)));
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, due, startStep, fn = std::move(fn)] {
+        if (!state->cancelled.load() && Steady::now() < due) return startStep();
         timer->deleteLater();
         if (state->cancelled.load()) return;
         state->done.store(true);
         fn();
     });
-    timer->start(toMsec(delay));
+    startStep();
     return item;
 }
 

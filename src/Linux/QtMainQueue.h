@@ -13,6 +13,9 @@ namespace vanto {
 class QtMainQueue final : public MainQueue {
 public:
     QtMainQueue();
+    // longestWait: the longest a single Qt timer is asked to wait (Qt's own limit is about 24 days);
+    // a longer delay is waited out in steps of it. Tests make it short.
+    explicit QtMainQueue(Seconds longestWait);
     ~QtMainQueue() override;
 
     TimePoint now() const override;
@@ -34,6 +37,7 @@ private:
         std::mutex lock;
         bool open = true;
     };
+    int m_longestWaitMs;
     QObject m_context;
     std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
     QThreadPool m_pool;

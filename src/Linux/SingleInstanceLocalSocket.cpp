@@ -49,7 +49,10 @@ SingleInstanceLocalSocket::SingleInstanceLocalSocket(std::string name, std::stri
 }
 
 SingleInstanceLocalSocket::~SingleInstanceLocalSocket() {
-    if (m_server) m_server->close();
+    if (!m_server) return;
+    // A socket that goes now reports its end; nothing here may listen to it any more.
+    for (QLocalSocket* socket : m_server->findChildren<QLocalSocket*>()) socket->disconnect();
+    m_server->close();
 }
 
 std::string SingleInstanceLocalSocket::defaultFolder() {
@@ -113,38 +116,57 @@ SingleInstance::Role SingleInstanceLocalSocket::claim() {
 
 void SingleInstanceLocalSocket::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        auto* buffer = new QByteArray;
-        QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
-        QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                         [this, socket, buffer] { readFrom(socket, buffer); });
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] { readFrom(*socket, *buffer); });
+        // What a peer sent before it hung up is still read; only then does the socket go.
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, buffer] {
+            readFrom(*socket, *buffer);
+            socket->deleteLater();
+        });
         // A peer that stops halfway is dropped rather than held open.
         QTimer::singleShot(kReadTimeoutMs, socket, [socket] { socket->abort(); });
-        readFrom(socket, buffer);
+        readFrom(*socket, *buffer);
     }
 }
 
-void SingleInstanceLocalSocket::readFrom(QLocalSocket* socket, QByteArray* buffer) {
-    buffer->append(socket->readAll());
-    while (buffer->size() >= 4) {
-        const auto* b = reinterpret_cast<const unsigned char*>(buffer->constData());
+void SingleInstanceLocalSocket::readFrom(QLocalSocket& socket, QByteArray& buffer) {
+    buffer.append(socket.readAll());
+    bool got = false;
+    while (buffer.size() >= 4) {
+        const auto* b = reinterpret_cast<const unsigned char*>(buffer.constData());
         const quint32 n =
             (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
         if (n > quint32(kMaxMessage)) {
-            buffer->clear();
-            socket->abort();
-            return;
+            buffer.clear();
+            socket.abort();
+            break;
         }
-        if (buffer->size() < qsizetype(4 + n)) return;
-        std::string message(buffer->constData() + 4, n);
-        buffer->remove(0, qsizetype(4 + n));
+        if (buffer.size() < qsizetype(4 + n)) break;
+        m_pending.emplace_back(buffer.constData() + 4, n);
+        buffer.remove(0, qsizetype(4 + n));
+        got = true;
+    }
+    // Handled on a later turn, away from the socket: a handler may run a nested event loop (a
+    // modal alert), inside which the socket and its buffer can go.
+    if (got) QMetaObject::invokeMethod(&m_context, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void SingleInstanceLocalSocket::deliver() {
+    // A delivery that a handler's nested event loop starts leaves the rest to the one under way,
+    // so the messages keep their order.
+    if (m_delivering) return;
+    m_delivering = true;
+    while (!m_pending.empty()) {
+        const std::string message = std::move(m_pending.front());
+        m_pending.pop_front();
         if (onMessage) onMessage(message);
     }
+    m_delivering = false;
 }
 
 bool SingleInstanceLocalSocket::forward(const std::vector<std::string>& messages) {

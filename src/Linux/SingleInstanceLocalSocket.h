@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -38,7 +39,8 @@ public:
 private:
     bool prepareFolder();
     void accept();
-    void readFrom(QLocalSocket* socket, QByteArray* buffer);
+    void readFrom(QLocalSocket& socket, QByteArray& buffer);
+    void deliver();
 
     std::string m_name;
     std::string m_folder;
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QObject m_context;
     QLocalServer* m_server = nullptr;
+    std::deque<std::string> m_pending;
+    bool m_delivering = false;
 };
 
 // True when the process at the other end of the connected local socket runs as this user.

@@ -19,6 +19,7 @@ public:
     virtual bool hasDefaultDevice() = 0;
     // Sets the session up with the default camera at a medium size. Main thread.
     virtual bool configure() = 0;
+    // Safe from any thread: the mirror asks it on its worker.
     virtual bool isRunning() = 0;
     // May block: call them off the main thread, one at a time.
     virtual void startRunning() = 0;

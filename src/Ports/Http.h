@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +18,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     Seconds timeout{15}; // bounds the whole exchange, connecting included
+    // When given: once it holds true, the request ends at once (within about a second) without an
+    // answer, so work that waits on it can be ended early.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 
 struct HttpResponse {

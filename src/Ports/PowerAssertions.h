@@ -19,6 +19,9 @@ public:
 
     // Whether anything on this machine can take holds of some type at all.
     virtual bool available() const = 0;
+    // Whether holds of this type can be taken at all here (a service for them is present); a hold
+    // may still fail now and then when this is true.
+    virtual bool canHold(Type type) const = 0;
     // Takes a hold; returns its id, never 0 on success, 0 on failure.
     virtual std::uint32_t create(Type type, const std::string& name) = 0;
     // Gives a hold back. Unknown ids and 0 are ignored.

@@ -15,9 +15,10 @@ public:
     };
 
     bool available() const override { return true; }
+    bool canHold(Type type) const override { return !(type == Type::preventUserIdleSystemSleep && noSleepService); }
     std::uint32_t create(Type type, const std::string& name) override {
         ++created;
-        if (refuse) return 0;
+        if (refuse || !canHold(type)) return 0;
         std::uint32_t id = m_next++;
         held.emplace(id, Hold{type, name});
         return id;
@@ -40,6 +41,8 @@ public:
     }
 
     bool refuse = false;
+    // No service that holds off system sleep (no login manager): every such hold fails.
+    bool noSleepService = false;
     int created = 0;
     int released = 0;
     std::map<std::uint32_t, Hold> held;

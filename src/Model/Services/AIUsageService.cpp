@@ -10,6 +10,27 @@ AIUsageService::AIUsageService(MainQueue& queue, Prefs& prefs, CredentialStore& 
 
 AIUsageService::~AIUsageService() {
     m_timer.cancel();
+    m_fetcher->cancel();
+    m_fetches->closeAndWait();
+}
+
+bool AIUsageService::FetchGate::enter() {
+    std::lock_guard g(lock);
+    if (closed) return false;
+    ++running;
+    return true;
+}
+
+void AIUsageService::FetchGate::leave() {
+    std::lock_guard g(lock);
+    --running;
+    idle.notify_all();
+}
+
+void AIUsageService::FetchGate::closeAndWait() {
+    std::unique_lock g(lock);
+    closed = true;
+    idle.wait(g, [this] { return running == 0; });
 }
 
 bool AIUsageService::toolsFound() {
@@ -70,8 +91,10 @@ void AIUsageService::refreshLimits(bool force) {
                                     m_prefs.claudeClientID()};
     std::weak_ptr<int> alive = m_lifetime;
     auto fetcher = m_fetcher;
-    m_queue.background([this, alive, fetcher, endpoints, &queue = m_queue] {
+    m_queue.background([this, alive, fetcher, endpoints, gate = m_fetches, &queue = m_queue] {
+        if (!gate->enter()) return;
         auto accounts = fetcher->fetchAll(endpoints);
+        gate->leave();
         queue.post([this, alive, accounts = std::move(accounts)] {
             if (!alive.lock()) return;
             fetchingLimits = false;

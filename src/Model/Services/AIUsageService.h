@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,20 @@ private:
     bool m_demo = false;
     // Results posted back from the background do nothing once the store is gone.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+
+    // The limits fetch uses the credential store and the web client, which the store does not own:
+    // the store's end cancels a fetch under way and waits for it, and a fetch that starts later
+    // does nothing.
+    struct FetchGate {
+        std::mutex lock;
+        std::condition_variable idle;
+        int running = 0;
+        bool closed = false;
+        bool enter();
+        void leave();
+        void closeAndWait();
+    };
+    std::shared_ptr<FetchGate> m_fetches = std::make_shared<FetchGate>();
 };
 
 } // namespace vanto

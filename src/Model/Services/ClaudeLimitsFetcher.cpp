@@ -261,7 +261,7 @@ ClaudeLimitsFetcher::Renewal ClaudeLimitsFetcher::renew(Credentials& held, const
     request.headers = {{"Content-Type", "application/json"}};
     request.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
 
-    if (m_store.secret(item) != held.raw) return Renewal::failed;
+    if (cancelled() || m_store.secret(item) != held.raw) return Renewal::failed;
     const auto answer = m_http.send(request);
     if (!answer) return Renewal::failed;
     if (answer->status == 400 || answer->status == 401)
@@ -310,6 +310,8 @@ ClaudeLimitsState ClaudeLimitsFetcher::fetch(const Credentials& c, const ClaudeE
     request.headers = {{"Authorization", "Bearer " + c.token},
                        {"anthropic-beta", "oauth-2025-04-20"},
                        {"User-Agent", "Tessaryl"}};
+    request.cancelled = m_cancelled;
+    if (cancelled()) return ClaudeLimitsState::failed();
     const auto answer = m_http.send(request);
     if (!answer) return ClaudeLimitsState::failed();
     if (answer->status == 200) {
@@ -369,6 +371,7 @@ std::vector<ClaudeAccount> ClaudeLimitsFetcher::fetchAll(const ClaudeEndpoints& 
                                                          const std::vector<Place>& places) {
     std::vector<ClaudeAccount> accounts;
     for (const auto& place : places) {
+        if (cancelled()) break;
         auto held = credentials(place);
         if (!held) continue;
         ClaudeAccount account;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +66,11 @@ public:
     ClaudeLimitsFetcher(CredentialStore& store, Http& http, const MainQueue& clock)
         : m_store(store), m_http(http), m_clock(clock) {}
 
+    // From any thread: a fetch under way ends soon, its accounts failed, and later ones end at once.
+    // A renewal already sent is still answered and written back, so the renewed sign-in is not lost.
+    void cancel() { m_cancelled->store(true); }
+    bool cancelled() const { return m_cancelled->load(); }
+
     // One account per sign-in place that holds a readable secret, in the order of the places, one
     // account per id (a later ok reading replaces an earlier one; other later readings are dropped).
     std::vector<ClaudeAccount> fetchAll(const ClaudeEndpoints& endpoints);
@@ -88,6 +95,7 @@ private:
     CredentialStore& m_store;
     Http& m_http;
     const MainQueue& m_clock;
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace vanto

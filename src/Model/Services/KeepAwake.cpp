@@ -16,13 +16,13 @@
 namespace vanto {
 
 namespace {
-constexpr const char* kConsentMessage = "Keep your Mac awake with the lid closed?";
+constexpr const char* kConsentMessage = "Keep your computer awake with the lid closed?";
 constexpr const char* kConsentText =
-    "macOS sleeps when you close the lid unless sleep is switched off for the whole Mac, which needs your "
-    "admin password.\n\n"
+    "The system sleeps when you close the lid unless sleep is switched off for the whole computer, which "
+    "needs your admin password.\n\n"
     "Vanto asks once, then may switch only that one setting on and off. It turns it back off when Keep Awake "
     "ends.\n\n"
-    "With the lid closed, keep your Mac on a hard surface, never in a bag.";
+    "With the lid closed, keep your computer on a hard surface, never in a bag.";
 
 Seconds minutesToSeconds(std::int64_t minutes) {
     return Seconds(double(minutes) * 60.0);
@@ -43,6 +43,13 @@ KeepAwake::~KeepAwake() {
 void KeepAwake::turnOn(std::int64_t minutes) {
     m_stopWork.cancel();
     isOn = true;
+    // Without a service that holds off sleep nothing would keep the computer awake: it ends at once
+    // and says why, as a stop on low battery does.
+    if (!m_assertions.canHold(PowerAssertions::Type::preventUserIdleSystemSleep)) {
+        turnOff();
+        lastError = std::string(noSleepHoldFailure);
+        return;
+    }
     auto& q = m_ports.queue;
     if (minutes >= 1)
         endDate = q.now() + toDuration(minutesToSeconds(minutes));

@@ -73,6 +73,8 @@ public:
     static constexpr const char* displayAssertionName = "Tessaryl Keep Awake (screen)";
     static constexpr const char* lidClosedFailure =
         "Couldn\u2019t keep it awake with the lid closed. It stays awake with the lid open.";
+    static constexpr const char* noSleepHoldFailure =
+        "Keep Awake couldn\u2019t start: this computer has no service that keeps it from sleeping.";
 
     // Below 1 minute it keeps the machine awake until turned off.
     void turnOn(std::int64_t minutes);

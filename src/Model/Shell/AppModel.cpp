@@ -11,7 +11,7 @@ namespace vanto {
 
 namespace {
 AppModel* g_shared = nullptr;
-constexpr const char* kAwakeEndedDefault = "Your Mac can sleep again";
+constexpr const char* kAwakeEndedDefault = "Your computer can sleep again";
 } // namespace
 
 namespace {
@@ -280,8 +280,7 @@ void AppModel::startServices() {
     if (media) media->start();
     if (calendar && m_prefs.calendarEnabled()) calendar->start();
     awake->start();
-    m_rowHadTasks = homeRowHasTasks();
-    if (reminders && (m_rowHadTasks || m_prefs.taskAlerts())) reminders->start();
+    if (reminders && (homeRowHasTasks() || m_prefs.taskAlerts())) reminders->start();
 }
 
 // Every input of the live activity delivers its current value first, so the activity is computed on
@@ -334,12 +333,11 @@ void AppModel::subscribeSettings() {
         auto reloadReminders = [this](const auto&) { nextTurn([this] { reminders->reload(); }); };
         m_cancellables += m_prefs.hiddenTaskLists.changes(reloadReminders);
         m_cancellables += m_prefs.taskScope.changes(reloadReminders);
-        // A home row that gains the tasks card starts the service.
+        // Every change of a home row that holds the tasks card starts the service (a later start
+        // reloads it); taking the card away stops nothing.
         m_cancellables += m_prefs.widgets.changes([this](const auto&) {
             nextTurn([this] {
-                const bool has = homeRowHasTasks();
-                if (has && !m_rowHadTasks) reminders->start();
-                m_rowHadTasks = has;
+                if (homeRowHasTasks()) reminders->start();
             });
         });
     }

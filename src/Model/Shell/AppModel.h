@@ -184,7 +184,6 @@ private:
     std::unique_ptr<KeepAwakePrefs> m_awakePrefs;
     // The last isOn value keep-awake published, so repeated equal values raise nothing.
     bool m_awakeWasOn = false;
-    bool m_rowHadTasks = false;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     // Work scheduled on the queue holds this weakly, so it does nothing once the model is gone.

@@ -10,6 +10,7 @@ namespace vanto {
 class UnavailablePowerAssertions final : public PowerAssertions {
 public:
     bool available() const override { return false; }
+    bool canHold(Type) const override { return false; }
     std::uint32_t create(Type, const std::string&) override { return 0; }
     void release(std::uint32_t) override {}
 };

@@ -1,8 +1,10 @@
 #include "UI/Cards/CardFactory.h"
 
 #include "Model/Shell/AppModel.h"
+#include "UI/Cards/AIWidget.h"
 #include "UI/Cards/AwakeWidget.h"
 #include "UI/Cards/BatteryWidget.h"
+#include "UI/Cards/CalendarWidget.h"
 #include "UI/Cards/MediaWidget.h"
 #include "UI/Cards/MirrorWidget.h"
 #include "UI/Cards/TasksWidget.h"
@@ -20,12 +22,14 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
         if (!app.media || !app.volume) return new Card;
         return new MediaWidget(*app.media, *app.volume, services.image, context);
     case HomeWidget::calendar:
-        return new Card;
+        if (!app.calendar) return new Card;
+        return new CalendarWidget(*app.calendar, services.prefs, context, services.openCalendar);
     case HomeWidget::tasks:
         if (services.app.reminders) return new TasksWidget(*services.app.reminders, services.prefs, context);
         return new Card;
     case HomeWidget::ai:
-        return new Card;
+        if (!app.ai) return new Card;
+        return new AIWidget(*app.ai, services.prefs, context);
     case HomeWidget::battery:
         if (!app.battery || !app.volume) return new Card;
         return new BatteryWidget(*app.battery, *app.volume, app.moment);
@@ -36,7 +40,8 @@ QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* conte
         if (services.app.awake) return new AwakeWidget(*services.app.awake, services.prefs, context);
         return new Card;
     case HomeWidget::mirror:
-        if (services.app.mirror) return new MirrorWidget(*services.app.mirror, services.prefs, services.camera);
+        if (services.app.mirror)
+            return new MirrorWidget(*services.app.mirror, services.prefs, services.camera);
         return new Card;
     }
     return new Card;

@@ -9,6 +9,7 @@
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/PanelMenu.h"
 
 namespace vanto {
 
@@ -42,9 +43,9 @@ MenuAction::MenuAction(const QString& title, std::function<void()> runFn, QObjec
     });
 }
 
-QMenu* OutputMenu::build(VolumeMonitor& volume, QWidget* parent) {
+QMenu* OutputMenu::build(VolumeMonitor& volume, QWidget* owner) {
     volume.reloadOutputs();
-    auto* menu = new QMenu(parent);
+    auto* menu = new PanelMenu(owner);
     auto* title = menu->addAction(QStringLiteral("Play Sound Through"));
     title->setEnabled(false);
     const auto current = volume.output->id;
@@ -62,23 +63,21 @@ QMenu* OutputMenu::build(VolumeMonitor& volume, QWidget* parent) {
     return menu;
 }
 
-void OutputMenu::show(VolumeMonitor& volume) {
-    QMenu* menu = build(volume);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(QCursor::pos());
+void OutputMenu::show(VolumeMonitor& volume, QWidget* owner) {
+    static_cast<PanelMenu*>(build(volume, owner))->open(QCursor::pos());
 }
 
 OutputButton::OutputButton(VolumeMonitor& volume, bool showName, QWidget* parent)
     : QAbstractButton(parent), m_volume(volume), m_showName(showName) {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { OutputMenu::show(m_volume); });
+    connect(this, &QAbstractButton::clicked, this, [this] { OutputMenu::show(m_volume, this); });
     m_output = m_volume.output.sink([this](const OutputDevice&) { outputChanged(); });
 }
 
 void OutputButton::outputChanged() {
     const QString help = QStringLiteral("Choose where sound plays: ") + Paint::qstr(m_volume.output->name);
-    setToolTip(help);
+    setToolTip(Paint::plainToolTip(help));
     setAccessibleName(help);
     updateGeometry();
     update();

@@ -21,10 +21,11 @@ public:
 // The menu that chooses where sound plays. Like every menu of the application it holds an open
 // notch open while it is up (the application's menu tracker counts it).
 namespace OutputMenu {
-// Lists the outputs afresh and pops the menu up at the pointer; it deletes itself when closed.
-void show(VolumeMonitor& volume);
+// Lists the outputs afresh and pops the menu up at the pointer, without blocking; it deletes itself
+// when closed and closes when owner goes (see PanelMenu).
+void show(VolumeMonitor& volume, QWidget* owner = nullptr);
 // The menu itself: the title, then one checkable item per output (the current one checked).
-QMenu* build(VolumeMonitor& volume, QWidget* parent = nullptr);
+QMenu* build(VolumeMonitor& volume, QWidget* owner = nullptr);
 } // namespace OutputMenu
 
 // Shows the current output's symbol (and, with showName, its name and an up-down chevron) and

@@ -96,14 +96,13 @@ void Grip::startDrag() {
 
 void Grip::contextMenuEvent(QContextMenuEvent* e) {
     if (Snapshot::isSet(this)) return;
-    // Not a child of the grip: hiding the card removes the grip while the menu is still open.
-    WidgetMenu menu(m_widget, m_model.environment().prefs, m_ctx);
-    menu.exec(e->globalPos());
+    (new WidgetMenu(m_widget, m_model.environment().prefs, m_ctx, this))->open(e->globalPos());
 }
 
 // Menu ----------------------------------------------------------------------------------------------
 
-WidgetMenu::WidgetMenu(HomeWidget widget, Prefs& prefs, NotchContext* ctx, QWidget* parent) : QMenu(parent) {
+WidgetMenu::WidgetMenu(HomeWidget widget, Prefs& prefs, NotchContext* ctx, QWidget* owner)
+    : PanelMenu(owner) {
     addSection(QStringLiteral("Size"));
     auto* group = new QActionGroup(this);
     group->setExclusive(true);

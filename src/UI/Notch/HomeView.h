@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -13,6 +12,7 @@
 
 #include "Core/Published.h"
 #include "Model/Shell/PrefsEnums.h"
+#include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Spring.h"
 
 namespace vanto {
@@ -51,10 +51,11 @@ private:
 };
 
 // A card's menu: its size, hiding it, and the settings of the home row.
-class WidgetMenu : public QMenu {
+class WidgetMenu : public PanelMenu {
     Q_OBJECT
 public:
-    WidgetMenu(HomeWidget widget, Prefs& prefs, NotchContext* ctx, QWidget* parent = nullptr);
+    // owner: the view that opens it (see PanelMenu).
+    WidgetMenu(HomeWidget widget, Prefs& prefs, NotchContext* ctx, QWidget* owner = nullptr);
 };
 
 // The drop target of one card while another card of the row is dragged over it.

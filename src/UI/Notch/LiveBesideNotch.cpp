@@ -93,8 +93,8 @@ std::string AwakeLive::text(NotchContext::TimePoint end, NotchContext::TimePoint
 
 std::string AwakeLive::accessibleLabel(std::optional<NotchContext::TimePoint> end,
                                        NotchContext::TimePoint now) {
-    if (!end) return "Keeping your Mac awake";
-    return "Keeping your Mac awake for " + text(*end, now);
+    if (!end) return "Keeping your computer awake";
+    return "Keeping your computer awake for " + text(*end, now);
 }
 
 AwakeLive::AwakeLive(Size notch, double side, NotchContext* ctx, QWidget* parent)

@@ -3,7 +3,6 @@
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -14,6 +13,7 @@
 #include "UI/Controls/BatteryGlyph.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
+#include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Paint.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
@@ -132,22 +132,24 @@ void SettingsMenu::paintEvent(QPaintEvent*) {
     // The tooltip belongs to the live menu only.
     setToolTip(Snapshot::isSet(this) ? QString() : QStringLiteral("Settings"));
     QPainter p(this);
-    Paint::drawSymbol(p, "gearshape.fill", 12, rect(), Paint::qcolor(Color::dim()));
+    // The icon font's gear fills less of its square than the system's 12-point gear: drawn larger, it
+    // comes out the same size, about 12 points across.
+    Paint::drawSymbol(p, "gearshape.fill", 14.5, rect(), Paint::qcolor(Color::dim()));
 }
 
 void SettingsMenu::popup() {
     if (Snapshot::isSet(this)) return;
-    QMenu menu(this);
+    auto* menu = new PanelMenu(this);
     NotchContext* ctx = m_ctx;
-    connect(menu.addAction(QStringLiteral("Settings\u2026")), &QAction::triggered, &menu,
+    connect(menu->addAction(QStringLiteral("Settings\u2026")), &QAction::triggered, menu,
             [ctx] { NotchContext::run(ctx->actions.showSettings, std::nullopt); });
     const bool paused = ctx->actions.isPaused ? ctx->actions.isPaused() : ctx->values().paused;
-    connect(menu.addAction(paused ? QStringLiteral("Resume Tessaryl") : QStringLiteral("Pause Tessaryl")),
-            &QAction::triggered, &menu, [ctx] { NotchContext::run(ctx->actions.togglePause); });
-    menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("Quit Tessaryl")), &QAction::triggered, &menu,
+    connect(menu->addAction(paused ? QStringLiteral("Resume Tessaryl") : QStringLiteral("Pause Tessaryl")),
+            &QAction::triggered, menu, [ctx] { NotchContext::run(ctx->actions.togglePause); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Quit Tessaryl")), &QAction::triggered, menu,
             [ctx] { NotchContext::run(ctx->actions.quit); });
-    menu.exec(mapToGlobal(QPoint(0, height())));
+    menu->open(mapToGlobal(QPoint(0, height())));
 }
 
 // The panel -----------------------------------------------------------------------------------------

@@ -31,11 +31,14 @@ bool encodeAndWrite(const QImage& image, const QString& path) {
 
 void PictureWriter::write(QImage image, const QString& path, const std::string& name) {
     finish();
-    m_done = "✓ " + QFileInfo(path).fileName().toStdString();
-    m_failed = "✗ " + name;
-    // QImage is shared by value and safe to read on another thread.
-    m_pending = std::async(std::launch::async,
-                           [image = std::move(image), path] { return encodeAndWrite(image, path); });
+    std::string done = "✓ " + QFileInfo(path).fileName().toStdString();
+    std::string failed = "✗ " + name;
+    // QImage is shared by value and safe to read on another thread; the line goes out as soon as
+    // the file is written, and the next picture waits for it, so lines keep the scenes' order.
+    m_pending = std::async(std::launch::async, [image = std::move(image), path, done = std::move(done),
+                                                failed = std::move(failed)] {
+        printLine(encodeAndWrite(image, path) ? done : failed);
+    });
 }
 
 void PictureWriter::fail(const std::string& name) {
@@ -44,8 +47,7 @@ void PictureWriter::fail(const std::string& name) {
 }
 
 void PictureWriter::finish() {
-    if (!m_pending.valid()) return;
-    printLine(m_pending.get() ? m_done : m_failed);
+    if (m_pending.valid()) m_pending.get();
 }
 
 } // namespace vanto

@@ -8,7 +8,7 @@
 namespace vanto {
 
 // Encodes and writes the scenes' pictures one at a time on a worker thread, so a picture is being
-// written while the next scene settles, and prints each scene's line once its file is written (or
+// written while the next scene settles; each scene's line is printed once its file is written (or
 // has failed), always in the order the scenes were handed in.
 class PictureWriter {
 public:
@@ -18,12 +18,11 @@ public:
     void write(QImage image, const QString& path, const std::string& name);
     // A scene that gave no image: "✗ <name>", after the lines of the scenes before it.
     void fail(const std::string& name);
-    // Waits for the picture under way and prints its line.
+    // Waits for the picture under way (and its line).
     void finish();
 
 private:
-    std::future<bool> m_pending;
-    std::string m_done, m_failed;
+    std::future<void> m_pending;
 };
 
 } // namespace vanto

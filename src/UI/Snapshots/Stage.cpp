@@ -66,6 +66,8 @@ Stage::Stage(NotchModel& model, int height, NotchContext& context) {
 }
 
 void Stage::settle() {
+    // Shown, though never on screen, so views that take their still look when they appear do so.
+    show();
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
