@@ -3,14 +3,12 @@
 #include <QMenu>
 
 #include "Model/Services/RemindersService.h"
-#include "UI/Controls/Paint.h"
 
 namespace vanto {
 
 QMenu* TaskMenu::build(RemindersService& reminders, const TaskItem& task) {
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setPalette(Paint::panelPalette(menu->palette()));
     RemindersService* service = &reminders;
     QObject::connect(menu->addAction(QStringLiteral("Done")), &QAction::triggered, menu,
                      [service, task] { service->complete(task); });

@@ -11,23 +11,6 @@
 
 namespace vanto::Paint {
 
-QPalette panelPalette(QPalette pal) {
-    const QColor base(38, 38, 40), text(Qt::white);
-    pal.setColor(QPalette::Window, base);
-    pal.setColor(QPalette::Base, QColor(28, 28, 30));
-    pal.setColor(QPalette::AlternateBase, base);
-    pal.setColor(QPalette::Button, QColor(58, 58, 62));
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::Highlight, Paint::qcolor(Color::systemBlue()));
-    pal.setColor(QPalette::HighlightedText, text);
-    pal.setColor(QPalette::Disabled, QPalette::Text, Paint::qcolor(Color::faint()));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, Paint::qcolor(Color::faint()));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, Paint::qcolor(Color::faint()));
-    return pal;
-}
-
 QColor qcolor(const Color& c) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }

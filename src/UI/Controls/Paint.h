@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
-#include <QPalette>
 #include <QRectF>
 #include <QString>
 #include <string>
@@ -35,9 +34,6 @@ inline QString plainToolTip(const QString& text) {
     if (text.isEmpty()) return {};
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
-
-// The panel's dark look for a window of its own (a popover, a menu) on top of the given palette.
-QPalette panelPalette(QPalette base);
 
 // A capsule (a rounded rectangle whose radius is half the shorter side).
 // The model's image as a QImage over its pixels, without copying: valid while the handle is held.
