@@ -101,9 +101,9 @@ TEST_F(SettingsAppTest, EveryWayInOpensTheOneWindowOnItsPage) {
     EXPECT_EQ(page(), QStringLiteral("page-home"));
     url("vanto://settings?page=about");
     EXPECT_EQ(page(), QStringLiteral("page-about"));
-    // The cards' "Widget Settings…": the AI page does not exist yet, so the current one stays.
+    // The cards' "Widget Settings…" and the AI card's Settings button.
     context.actions.showSettings(std::string("ai"));
-    EXPECT_EQ(page(), QStringLiteral("page-about"));
+    EXPECT_EQ(page(), QStringLiteral("page-ai"));
     context.actions.showSettings(std::string("home")); // every other card, and the empty home row
     EXPECT_EQ(page(), QStringLiteral("page-home"));
 

@@ -24,7 +24,7 @@ std::unique_ptr<QWidget> page(SettingsTestEnv& t, SettingsPage p) {
     w->resize(529, 560);
     w->setAttribute(Qt::WA_DontShowOnScreen);
     w->show();
-    QCoreApplication::processEvents(); // lays out rows added after the first layout
+    settle(); // lays out rows added after the first layout
     return w;
 }
 
@@ -164,11 +164,11 @@ TEST(HomeSettings, TheListsFollowTheHomeRowAndEveryButtonWritesIt) {
     t.prefs->widgets = std::vector<W>{W::media, W::tasks, W::media, W::timer};
     list->rowAt(0)->findChild<SymbolButton*>(QStringLiteral("hide"))->click();
     EXPECT_EQ(t.prefs->widgets(), (std::vector<W>{W::tasks, W::timer}));
-    QCoreApplication::processEvents();
+    settle();
     auto* show = home->findChild<SymbolButton*>(QStringLiteral("show-media"));
     ASSERT_NE(show, nullptr);
     show->click();
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(t.prefs->widgets(), (std::vector<W>{W::tasks, W::timer, W::media}));
 
     // Sizes: only the chosen card changes; a card without a stored size shows M.
@@ -179,7 +179,7 @@ TEST(HomeSettings, TheListsFollowTheHomeRowAndEveryButtonWritesIt) {
 
     for (W w : allCases<W>())
         t.prefs->widgets = HomeRow::hide(t.prefs->widgets(), w);
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(fixedHeight(*list), 42);
     EXPECT_EQ(home->findChildren<SymbolButton*>(QRegularExpression(QStringLiteral("^show-"))).size(), 8);
 }

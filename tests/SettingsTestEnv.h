@@ -56,6 +56,13 @@ template <class W> W* control(QWidget& root, const char* name) {
     return root.findChild<W*>(QString::fromLatin1(name));
 }
 
+// Lets layouts run and rows replaced by a rebuild go, as the event loop would before a frame.
+inline void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(); // the layouts those removals asked for
+}
+
 // Chooses an entry of a picker as the user does.
 inline void choose(QComboBox& box, int index) {
     box.setCurrentIndex(index);

@@ -52,12 +52,12 @@ TEST_F(SettingsWindowTest, ClosesThePanelsFirstThenOpensOnGeneralAndLaterKeepsTh
 
     window.show(SettingsPage::home);
     EXPECT_EQ(pageName(), QStringLiteral("page-home"));
-    // A page this build lacks and no page both keep the one on show.
     window.show(SettingsPage::ai);
-    EXPECT_EQ(pageName(), QStringLiteral("page-home"));
-    EXPECT_EQ(window.selection().page(), SettingsPage::home);
+    EXPECT_EQ(pageName(), QStringLiteral("page-ai"));
+    // No page keeps the one on show.
     window.show();
-    EXPECT_EQ(pageName(), QStringLiteral("page-home"));
+    EXPECT_EQ(pageName(), QStringLiteral("page-ai"));
+    EXPECT_EQ(window.selection().page(), SettingsPage::ai);
 }
 
 TEST_F(SettingsWindowTest, ClosingHidesAndReopeningBringsBackTheSameWindowWhereItWas) {
@@ -77,16 +77,16 @@ TEST_F(SettingsWindowTest, ClosingHidesAndReopeningBringsBackTheSameWindowWhereI
     EXPECT_EQ(kept->topLeft(), moved);
 }
 
-TEST_F(SettingsWindowTest, SidebarChoosesBuiltPagesOnly) {
+TEST_F(SettingsWindowTest, TheSidebarChoosesEveryPage) {
     window.show();
     SettingsSidebar& bar = window.window()->sidebar();
-    bar.row(SettingsPage::about)->click();
-    EXPECT_EQ(pageName(), QStringLiteral("page-about"));
-    EXPECT_TRUE(bar.row(SettingsPage::about)->isChecked());
+    for (SettingsPage p : allCases<SettingsPage>()) {
+        bar.row(p)->click();
+        EXPECT_EQ(pageName(),
+                  QStringLiteral("page-") + QString::fromLatin1(rawValue(p).data(), int(rawValue(p).size())));
+        EXPECT_TRUE(bar.row(p)->isChecked());
+    }
     EXPECT_FALSE(bar.row(SettingsPage::general)->isChecked());
-    EXPECT_FALSE(bar.row(SettingsPage::shelf)->isEnabled());
-    bar.row(SettingsPage::shelf)->click();
-    EXPECT_EQ(pageName(), QStringLiteral("page-about"));
 }
 
 TEST(SettingsFrame, AFrameOffEveryScreenComesBackOntoOne) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -294,4 +295,19 @@ TEST(ShelfView, AnEmptyShelfShowsTheHintThatLightsUpUnderADrag) {
     f.board.text = "pasted";
     view.dropHint()->pasteButton()->click();
     EXPECT_THAT(contents(f.shelf.items()), ElementsAre("pasted"));
+}
+
+TEST(ShelfView, AMegabyteOfTextIsDrawnWithoutDelay) {
+    ShelfViewFixture f;
+    std::string big = "<i>start</i> ";
+    while (big.size() < (1 << 20))
+        big += "words without a line break ";
+    f.shelf.items = std::vector<ShelfItem>{f.text(big)};
+    ShelfView::snapshotPeek = f.shelf.items()[0];
+    f.build();
+    QElapsedTimer t;
+    t.start();
+    renderAt2x(*f.panel);
+    EXPECT_LT(t.elapsed(), 250);
+    EXPECT_EQ(f.view->tiles()[0]->accessibleName().size(), 200);
 }

@@ -7,23 +7,6 @@
 
 namespace vanto {
 
-namespace {
-
-// The first 32-bit values of a window property, or nothing.
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-    std::vector<uint32_t> out;
-    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 64), nullptr);
-    if (!reply) return out;
-    if (reply->format == 32) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        out.assign(v, v + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return out;
-}
-
-} // namespace
-
 ActiveWindowX11& ActiveWindowX11::instance() {
     static ActiveWindowX11* watcher = new ActiveWindowX11();
     return *watcher;
@@ -59,7 +42,7 @@ bool ActiveWindowX11::nativeEventFilter(const QByteArray& type, void* message, q
 void ActiveWindowX11::refresh() {
     m_refreshPending = false;
     if (!m_conn) return;
-    const auto active = property32(m_conn, m_root, m_activeAtom, XCB_ATOM_WINDOW);
+    const auto active = X11::property32(m_conn, m_root, m_activeAtom, XCB_ATOM_WINDOW);
     const xcb_window_t w = active.empty() ? XCB_NONE : active.front();
     if (w != m_active) {
         m_active = w;
@@ -68,7 +51,7 @@ void ActiveWindowX11::refresh() {
     QRect rect;
     bool full = false;
     if (w != XCB_NONE) {
-        for (uint32_t a : property32(m_conn, w, m_stateAtom, XCB_ATOM_ATOM))
+        for (uint32_t a : X11::property32(m_conn, w, m_stateAtom, XCB_ATOM_ATOM))
             full = full || a == m_fullScreenAtom;
         if (auto* geo = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, w), nullptr)) {
             auto* at = xcb_translate_coordinates_reply(

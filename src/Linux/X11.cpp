@@ -46,6 +46,18 @@ void watchProperties(xcb_window_t window) {
     xcb_flush(c);
 }
 
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    std::vector<uint32_t> out;
+    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), nullptr);
+    if (!reply) return out;
+    if (reply->format == 32) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        out.assign(v, v + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return out;
+}
+
 xcb_window_t inputFocus() {
     auto* c = connection();
     if (!c) return XCB_NONE;

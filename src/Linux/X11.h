@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "Core/Geometry.h"
@@ -15,6 +16,8 @@ xcb_window_t root();
 xcb_atom_t atom(const char* name);
 // Adds property changes to what this client hears of a window, keeping what it heard before.
 void watchProperties(xcb_window_t window);
+// The 32-bit values of a window property of the given type (at most 1024), or nothing.
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type);
 // The window holding the keyboard now (XCB_NONE when unknown), and giving it to a window.
 xcb_window_t inputFocus();
 void setInputFocus(xcb_window_t window);

@@ -10,19 +10,6 @@ namespace vanto::X11Activation {
 
 namespace {
 
-// The 32-bit values of a window property, or nothing.
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
-    std::vector<uint32_t> out;
-    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 1024), nullptr);
-    if (!reply) return out;
-    if (reply->format == 32) {
-        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        out.assign(v, v + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return out;
-}
-
 constexpr uint32_t kSourcePager = 2;
 
 } // namespace
@@ -30,12 +17,14 @@ constexpr uint32_t kSourcePager = 2;
 bool managerCanActivate() {
     xcb_connection_t* c = X11::connection();
     if (!c) return false;
-    const auto check = property32(c, X11::root(), X11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const auto check =
+        X11::property32(c, X11::root(), X11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.empty() || check.front() == XCB_NONE) return false;
     // A stale entry left by a manager that has gone names a window that no longer exists.
-    const auto self = property32(c, check.front(), X11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const auto self =
+        X11::property32(c, check.front(), X11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (self.empty() || self.front() != check.front()) return false;
-    const auto supported = property32(c, X11::root(), X11::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const auto supported = X11::property32(c, X11::root(), X11::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
     return std::find(supported.begin(), supported.end(), X11::atom("_NET_ACTIVE_WINDOW")) != supported.end();
 }
 

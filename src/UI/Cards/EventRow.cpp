@@ -14,6 +14,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/NotchContext.h"
@@ -109,7 +110,7 @@ EventRow::EventRow(CalendarEvent event, TimePoint now, NotchContext* context,
 
 QMenu* EventRow::buildMenu() {
     // The menu holds copies of what it needs: a calendar refresh may rebuild the rows while it shows.
-    auto* menu = new QMenu;
+    auto* menu = new PanelMenu;
     NotchContext* context = m_context;
     if (m_event.joinURL) {
         const CalendarEvent e = m_event;

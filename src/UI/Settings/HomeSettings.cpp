@@ -17,12 +17,6 @@ QString titleOf(HomeWidget w) {
     return QString::fromUtf8(t.data(), int(t.size()));
 }
 
-void addToggle(FormSection& s, const QString& title, Published<bool>& setting, const char* key,
-               SubscriptionBag& bag) {
-    auto* t = new ToggleSwitch(title);
-    Binding::toggle(t, setting, key, bag);
-    s.addRow(Form::row(title, t));
-}
 } // namespace
 
 std::string_view HomeSettings::symbol(HomeWidget widget) {
@@ -105,10 +99,10 @@ void HomeSettings::buildHidden(const std::vector<HomeWidget>& widgets) {
 
 void HomeSettings::buildOptions(SettingsEnvironment& env) {
     FormSection* media = addSection(QStringLiteral("Now Playing"));
-    addToggle(*media, QStringLiteral("Show the album art beside the notch while music plays"),
-              m_prefs.mediaBesideNotch, "mediaBesideNotch", m_bag);
-    addToggle(*media, QStringLiteral("Show the song\u2019s name when the track changes"),
-              m_prefs.mediaPopOnTrackChange, "mediaPopOnTrackChange", m_bag);
+    Binding::toggleRow(*media, QStringLiteral("Show the album art beside the notch while music plays"),
+                       m_prefs.mediaBesideNotch, "mediaBesideNotch", m_bag);
+    Binding::toggleRow(*media, QStringLiteral("Show the song\u2019s name when the track changes"),
+                       m_prefs.mediaPopOnTrackChange, "mediaPopOnTrackChange", m_bag);
     auto* source = Form::secondary(QString());
     source->setObjectName(QStringLiteral("mediaBackend"));
     if (env.app.media) {
@@ -118,10 +112,10 @@ void HomeSettings::buildOptions(SettingsEnvironment& env) {
     media->addRow(Form::row(QStringLiteral("Reads from"), source));
 
     FormSection* more = addSection(QStringLiteral("Timer and Mirror"));
-    addToggle(*more, QStringLiteral("Play a sound when a timer ends"), m_prefs.timerSound, "timerSound",
-              m_bag);
-    addToggle(*more, QStringLiteral("Flip the mirror like a real mirror"), m_prefs.mirrorFlip, "mirrorFlip",
-              m_bag);
+    Binding::toggleRow(*more, QStringLiteral("Play a sound when a timer ends"), m_prefs.timerSound,
+                       "timerSound", m_bag);
+    Binding::toggleRow(*more, QStringLiteral("Flip the mirror like a real mirror"), m_prefs.mirrorFlip,
+                       "mirrorFlip", m_bag);
 }
 
 } // namespace vanto

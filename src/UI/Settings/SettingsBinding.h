@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/Published.h"
+#include "UI/Settings/SettingsForm.h"
 #include "UI/Settings/ToggleSwitch.h"
 
 namespace vanto {
@@ -28,6 +29,14 @@ inline void toggle(ToggleSwitch* s, Published<bool>& setting, const char* key, S
         s->setChecked(on);
     });
     QObject::connect(s, &QAbstractButton::toggled, s, [&setting](bool on) { setting = on; });
+}
+
+// A row of a section holding a switch bound to the setting; returns the row.
+inline QWidget* toggleRow(FormSection& section, const QString& title, Published<bool>& setting,
+                          const char* key, SubscriptionBag& bag) {
+    auto* s = new ToggleSwitch(title);
+    toggle(s, setting, key, bag);
+    return section.addRow(Form::row(title, s));
 }
 
 template <class E>

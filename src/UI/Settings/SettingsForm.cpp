@@ -75,12 +75,19 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
 QWidget* FormSection::addRow(QWidget* row) {
     row->setParent(m_box);
     m_rows->addWidget(row);
+    // A row added to a section on show appears with it, not a turn of the event loop later.
+    if (m_box->isVisible() && !(row->testAttribute(Qt::WA_WState_ExplicitShowHide) && row->isHidden()))
+        row->show();
     return row;
 }
 
 void FormSection::clearRows() {
+    // Later: a row's own control may be the one whose signal led here.
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
 }

@@ -1,28 +1,20 @@
 #include "UI/Settings/SettingsPageViews.h"
 
+#include "UI/Settings/AISettings.h"
 #include "UI/Settings/AboutSettings.h"
+#include "UI/Settings/AlertSettings.h"
+#include "UI/Settings/AwakeSettings.h"
+#include "UI/Settings/CalendarSettings.h"
 #include "UI/Settings/DisplaySettings.h"
 #include "UI/Settings/GeneralSettings.h"
 #include "UI/Settings/HomeSettings.h"
+#include "UI/Settings/ShelfSettings.h"
+#include "UI/Settings/TaskSettings.h"
 
 namespace vanto::SettingsPageViews {
 
-bool exists(SettingsPage page) {
-    switch (page) {
-    case SettingsPage::general:
-    case SettingsPage::displays:
-    case SettingsPage::home:
-    case SettingsPage::about:
-        return true;
-    case SettingsPage::calendar:
-    case SettingsPage::tasks:
-    case SettingsPage::awake:
-    case SettingsPage::alerts:
-    case SettingsPage::shelf:
-    case SettingsPage::ai:
-        return false;
-    }
-    return false;
+bool exists(SettingsPage) {
+    return true;
 }
 
 QWidget* make(SettingsPage page, SettingsEnvironment& env) {
@@ -33,15 +25,20 @@ QWidget* make(SettingsPage page, SettingsEnvironment& env) {
         return new DisplaySettings(env);
     case SettingsPage::home:
         return new HomeSettings(env);
+    case SettingsPage::calendar:
+        return new CalendarSettings(env);
+    case SettingsPage::tasks:
+        return new TaskSettings(env);
+    case SettingsPage::awake:
+        return new AwakeSettings(env);
+    case SettingsPage::alerts:
+        return new AlertSettings(env);
+    case SettingsPage::shelf:
+        return new ShelfSettings(env);
+    case SettingsPage::ai:
+        return new AISettings(env);
     case SettingsPage::about:
         return new AboutSettings(env);
-    case SettingsPage::calendar:
-    case SettingsPage::tasks:
-    case SettingsPage::awake:
-    case SettingsPage::alerts:
-    case SettingsPage::shelf:
-    case SettingsPage::ai:
-        return nullptr;
     }
     return nullptr;
 }

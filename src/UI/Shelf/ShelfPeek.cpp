@@ -75,6 +75,7 @@ ShelfPeek::ShelfPeek(ShelfItem item, ShelfModel& shelf, QWidget* parent)
 void ShelfPeek::setItem(ShelfItem item) {
     const bool same = item.id == m_item.id && m_detail;
     m_item = std::move(item);
+    m_title = ShelfTile::displayTitle(m_item);
     if (!same) m_detail = detail(m_item, m_shelf);
     update();
 }
@@ -138,8 +139,9 @@ void ShelfPeek::paintPreview(QPainter& p, const QRectF& frame) {
         const double top = frame.center().y() - (26 + 6 + textH) / 2;
         Paint::drawSymbol(p, "link", 26, QRectF(frame.left(), top, frame.width(), 26), dim);
         p.setPen(dim);
-        drawLines(p, qstr(link->url), font, QRectF(frame.left(), top + 32, frame.width(), textH), 4,
-                  Qt::AlignHCenter);
+        // Four lines show a few hundred characters at most.
+        drawLines(p, ShelfTile::head(qstr(link->url.substr(0, 2000)), 400), font,
+                  QRectF(frame.left(), top + 32, frame.width(), textH), 4, Qt::AlignHCenter);
         return;
     }
     ImagePtr thumb = m_shelf.thumbnail(m_item, ShelfModel::peekThumbnail);
@@ -168,7 +170,7 @@ void ShelfPeek::paintText(QPainter& p, const QRectF& column) {
     const QFont titleFont = Fonts::text(11.5, QFont::DemiBold);
     const QFont detailFont = Fonts::text(10);
     const QFont hintFont = Fonts::text(9.5);
-    const QString title = qstr(m_item.title());
+    const QString& title = m_title;
     const QString hint =
         m_item.text() ? QStringLiteral("Double-click to copy") : QStringLiteral("Double-click to open");
     // Measured first, so the stack can be centred as a whole.

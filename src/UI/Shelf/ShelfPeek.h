@@ -36,6 +36,7 @@ private:
     void paintText(QPainter& p, const QRectF& column);
 
     ShelfItem m_item;
+    QString m_title;
     ShelfModel& m_shelf;
     std::optional<QString> m_detail;
 };

@@ -72,7 +72,8 @@ ShelfTile::ShelfTile(ShelfItem item, ShelfModel& shelf, bool selected,
 void ShelfTile::setItem(ShelfItem item) {
     m_item = std::move(item);
     setToolTip(Snapshot::isSet(this) ? QString() : Paint::plainToolTip(helpText(m_item, QDir::homePath())));
-    setAccessibleName(qstr(m_item.title()));
+    m_title = displayTitle(m_item);
+    setAccessibleName(m_title);
     update();
 }
 
@@ -91,6 +92,15 @@ QString ShelfTile::head(const QString& text, int characters) {
         end = next;
     }
     return text.left(end);
+}
+
+QString ShelfTile::displayTitle(const ShelfItem& item) {
+    if (const auto* text = item.text()) {
+        // The title is the first line that is not blank: look for it in a bounded start only.
+        ShelfItem::Text start{startOf(text->text, 64 * 1024).toStdString()};
+        return head(qstr(ShelfItem(item.id, start, item.added).title()), 200);
+    }
+    return head(qstr(item.title()), 200);
 }
 
 QString ShelfTile::helpText(const ShelfItem& item, const QString& home) {
@@ -277,7 +287,7 @@ void ShelfTile::paintPreview(QPainter& p, const QRectF& frame) {
 void ShelfTile::paintTitle(QPainter& p, const QRectF& frame) {
     const QFont font = Fonts::text(10.5, QFont::Medium);
     const QFontMetricsF fm(font);
-    const QString title = qstr(m_item.title());
+    const QString& title = m_title;
     QTextLayout layout(title, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

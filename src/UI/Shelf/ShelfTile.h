@@ -59,6 +59,8 @@ public:
     static QMenu* contextMenu(const ShelfItem& item, ShelfModel& shelf);
     // The first characters of the text, cut between characters.
     static QString head(const QString& text, int characters);
+    // The item's title as far as any view can show it (a text's first line can be a megabyte).
+    static QString displayTitle(const ShelfItem& item);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -77,6 +79,7 @@ private:
     void paintTitle(QPainter& p, const QRectF& frame);
 
     ShelfItem m_item;
+    QString m_title;
     ShelfModel& m_shelf;
     bool m_selected;
     bool m_hover = false;
