@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Model/Services/KeepAwake.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "Model/Services/RemindersService.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Cards/AwakeWidget.h"
@@ -53,7 +54,8 @@ static void RulerDragRepaint(benchmark::State& state) {
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     KeepAwakePrefs settings(prefs);
     test::FakePowerAssertions assertions;
-    KeepAwake awake({queue, settings, &assertions});
+    UnavailableSystemPorts none;
+    KeepAwake awake({queue, settings, assertions, none.commands, none.alert, none.powerSources});
     NotchContext ctx;
     AwakeWidget card(awake, prefs, &ctx);
     card.setAttribute(Qt::WA_DontShowOnScreen);

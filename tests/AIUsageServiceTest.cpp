@@ -11,6 +11,7 @@
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHttp.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -277,7 +278,8 @@ TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
     FakeCredentialStore credentials;
     FakeHttp http;
-    AppModel::Ports ports;
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
     ports.credentials = &credentials;
     ports.http = &http;
     AppModel app{queue, prefs, ports};
@@ -295,6 +297,8 @@ TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_TRUE(app.ai->checkedClaude());
 
-    AppModel bare{queue, prefs};
-    EXPECT_FALSE(bare.ai) << "not made without its ports";
+    AppModel::Ports withoutHttp = fakes.ports();
+    withoutHttp.http = nullptr;
+    EXPECT_DEATH((AppModel{queue, prefs, withoutHttp}), "without its port http")
+        << "never made without its ports";
 }

@@ -12,6 +12,7 @@
 #include "Model/Shell/AppUpdater.h"
 #include "NotchTestEnv.h"
 #include "fakes/FakeHotKeys.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
 #include "fakes/FakePowerAssertions.h"
@@ -32,6 +33,7 @@ struct AppCommandsTest : ::testing::Test {
     FakePowerAssertions assertions;
     FakeSingleInstance instance;
     std::unique_ptr<NotchManager> manager;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     AppUpdater updater;
     AppDelegate delegate{t.queue, instance, {"vanto"}};
@@ -50,7 +52,7 @@ struct AppCommandsTest : ::testing::Test {
         commands->install();
         delegate.hooks.createModel = [this] {
             Prefs::setShared(t.prefs.get());
-            AppModel::Ports ports;
+            AppModel::Ports ports = fakes.ports();
             ports.powerAssertions = &assertions;
             model = std::make_unique<AppModel>(t.queue, *t.prefs, ports);
             AppModel::setShared(model.get());
@@ -141,10 +143,12 @@ TEST_F(AppCommandsTest, UrlCommandsReachTheServicesOfTheHub) {
 
     log.clear();
     url("vanto://settings?page=about");
-    url("vanto://task?text=Milk"); // this hub has no reminders
+    url("vanto://task?text=Milk"); // every hub has its reminders
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "Tessaryl: a URL command was ignored: this build has no settings window",
-                       "Tessaryl: a URL command was ignored: this build has no reminders"}));
+                       "Tessaryl: a URL command was ignored: this build has no settings window"}));
+    t.queue.runUntilIdle();
+    ASSERT_EQ(fakes.remindersStore.saves.size(), 1u);
+    EXPECT_EQ(fakes.remindersStore.saves[0].title, "Milk");
 }
 
 TEST_F(AppCommandsTest, TheHotKeyFollowsItsSettingAndTogglesThePanel) {

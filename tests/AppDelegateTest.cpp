@@ -9,6 +9,7 @@
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeMedia.h"
 #include "fakes/FakeProcessLauncher.h"
@@ -31,10 +32,12 @@ protected:
             steps.push_back("model");
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
             Prefs::setShared(prefs.get());
-            AppModel::Ports ports;
-            ports.media = AppModel::Ports::Media{
-                &processes, &apps,   &images,
-                &players,   nullptr, MediaController::AdapterPaths{"/usr/lib/vanto/adapter"}};
+            AppModel::Ports ports = fakes.ports();
+            ports.processes = &processes;
+            ports.applications = &apps;
+            ports.images = &images;
+            ports.players = &players;
+            ports.adapter = MediaController::AdapterPaths{"/usr/lib/vanto/adapter"};
             model = std::make_unique<AppModel>(queue, *prefs, ports);
             model->keyTap.disable = [this] { steps.push_back("tap off"); };
             AppModel::setShared(model.get());
@@ -66,6 +69,7 @@ protected:
     FakeSingleInstance instance;
     FakeDefaultsStore store;
     std::unique_ptr<Prefs> prefs;
+    test::FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     AppDelegate delegate;
     std::vector<std::string> steps;

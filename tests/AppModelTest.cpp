@@ -2,6 +2,7 @@
 
 #include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -12,7 +13,8 @@ namespace {
 
 class AppModelTest : public ::testing::Test {
 protected:
-    AppModelTest() : prefs(store, [] { return Prefs::ToolsOnMachine{}; }), model(queue, prefs) {
+    AppModelTest()
+        : prefs(store, [] { return Prefs::ToolsOnMachine{}; }), model(queue, prefs, fakes.ports()) {
         model.hasAnyNotchVisible = true;
         model.isPaused = [this] { return paused; };
         model.isPointerOverNotch = [this] { return pointerOver; };
@@ -36,6 +38,7 @@ protected:
     FakeMainQueue queue;
     FakeDefaultsStore store;
     Prefs prefs;
+    test::FakeHubPorts fakes;
     AppModel model;
     bool paused = false, pointerOver = false, tapActive = false, trusted = true;
     std::vector<std::string> tapCalls;
@@ -161,7 +164,7 @@ TEST_F(AppModelTest, DismissingCancelsTheExpirySoItCannotClearALaterMoment) {
 }
 
 TEST_F(AppModelTest, ExpiryAfterTheModelIsGoneDoesNothing) {
-    auto other = std::make_unique<AppModel>(queue, prefs);
+    auto other = std::make_unique<AppModel>(queue, prefs, fakes.ports());
     other->hasAnyNotchVisible = true;
     other->show(Moment(Moment::TimerDone{}));
     other.reset();

@@ -7,6 +7,7 @@
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakeSingleInstance.h"
@@ -27,7 +28,7 @@ protected:
         delegate.hooks.createModel = [this] {
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
             Prefs::setShared(prefs.get());
-            AppModel::Ports ports;
+            AppModel::Ports ports = fakes.ports();
             ports.powerAssertions = &assertions;
             ports.commands = &commands;
             model = std::make_unique<AppModel>(queue, *prefs, ports);
@@ -51,6 +52,7 @@ protected:
     FakePowerAssertions assertions;
     FakeCommandRunner commands;
     std::unique_ptr<Prefs> prefs;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     AppDelegate delegate;
     std::vector<std::string> steps;

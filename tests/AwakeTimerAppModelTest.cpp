@@ -6,6 +6,7 @@
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakePowerSources.h"
@@ -20,12 +21,12 @@ protected:
     AwakeTimerAppModel() { store.seed("awakeDisabledSleep", false); }
 
     AppModel::Ports ports() {
-        AppModel::Ports p;
+        AppModel::Ports p = fakes.ports();
         p.sound = &sound;
         p.powerAssertions = &assertions;
         p.commands = &commands;
         p.consentAlert = &alert;
-        p.powerSources = &sources;
+        p.power = &sources;
         return p;
     }
     void makeModel() {
@@ -50,6 +51,7 @@ protected:
     FakeCommandRunner commands;
     FakeConsentAlert alert;
     FakePowerSources sources;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     std::vector<std::string> moments, log;
     Subscription sub;

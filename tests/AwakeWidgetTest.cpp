@@ -5,6 +5,7 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Model/Services/KeepAwake.h"
 #include "Model/Shell/Prefs.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "UI/Cards/AwakeWidget.h"
 #include "UI/Cards/DurationRuler.h"
 #include "UI/Notch/NotchContext.h"
@@ -25,15 +26,15 @@ struct AwakeCard {
     Prefs prefs{store, [] { return Prefs::ToolsOnMachine{}; }};
     KeepAwakePrefs settings{prefs};
     NotchContext ctx;
+    UnavailableSystemPorts none;
     std::unique_ptr<KeepAwake> awake;
     AwakeWidget* card = nullptr;
     std::unique_ptr<test::CardFrame> frame;
 
     explicit AwakeCard(PowerAssertions& assertions, PowerSources* power = nullptr) {
         ctx.clock = [this] { return queue.now(); };
-        KeepAwake::Ports ports{queue, settings, &assertions};
-        ports.powerSources = power;
-        awake = std::make_unique<KeepAwake>(ports);
+        awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, settings, assertions, none.commands,
+                                                             none.alert, power ? *power : none.powerSources});
         card = new AwakeWidget(*awake, prefs, &ctx);
         frame = std::make_unique<test::CardFrame>(card);
     }

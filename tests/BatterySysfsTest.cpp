@@ -8,6 +8,7 @@
 #include "Model/Shell/AppModel.h"
 #include "TestEnv.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -78,7 +79,8 @@ TEST(BatterySysfs, ChangesInTheFolderReachTheHubAsMoments) {
     FakeMainQueue queue;
     FakeDefaultsStore store;
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
-    AppModel::Ports ports;
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
     ports.power = &sysfs;
     AppModel model(queue, prefs, ports);
     model.hasAnyNotchVisible = true;

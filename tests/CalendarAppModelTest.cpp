@@ -6,6 +6,7 @@
 #include "Model/Shell/AppModel.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeEventStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -37,7 +38,7 @@ protected:
         remindersStore.storedReminders = {r};
     }
     std::unique_ptr<AppModel> makeModel() {
-        AppModel::Ports ports;
+        AppModel::Ports ports = fakes.ports();
         ports.calendarStore = &calendarStore;
         ports.remindersStore = &remindersStore;
         auto m = std::make_unique<AppModel>(queue, prefs, ports);
@@ -51,6 +52,7 @@ protected:
     Prefs prefs{defaults, [] { return Prefs::ToolsOnMachine{}; }};
     test::FakeEventStore calendarStore;
     test::FakeEventStore remindersStore;
+    test::FakeHubPorts fakes;
 };
 
 } // namespace

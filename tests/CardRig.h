@@ -21,6 +21,7 @@
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeHttp.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMedia.h"
 #include "fakes/FakePowerSources.h"
 #include "fakes/FakeProcessLauncher.h"
@@ -43,6 +44,7 @@ struct CardRig {
     FakeEventStore remindersStore;
     FakeCredentialStore credentials;
     FakeHttp http;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> app;
     std::unique_ptr<NotchModel> notch;
     NotchContext ctx;
@@ -55,10 +57,12 @@ struct CardRig {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         audio.add(1, {.name = "Speakers", .transport = AudioDevices::Transport::builtIn, .volume = 0.5f});
         audio.defaultId = 1;
-        AppModel::Ports p;
-        p.media = AppModel::Ports::Media{&processes, &applications,
-                                         &images,    &players,
-                                         nullptr,    MediaController::AdapterPaths{"vanto-media-adapter"}};
+        AppModel::Ports p = fakes.ports();
+        p.processes = &processes;
+        p.applications = &applications;
+        p.images = &images;
+        p.players = &players;
+        p.adapter = MediaController::AdapterPaths{"vanto-media-adapter"};
         p.power = &power;
         p.audio = &audio;
         p.calendarStore = &calendarStore;

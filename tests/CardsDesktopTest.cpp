@@ -36,6 +36,7 @@
 #include "UI/Controls/OutputButton.h"
 #include "UI/Controls/PillButton.h"
 #include "VdirFixture.h"
+#include "fakes/FakeHubPorts.h"
 
 // The cards against the real services on the private desktop: the MPRIS test player through the
 // now-playing adapter, PulseAudio's null sinks, a vdir calendar opened through the desktop's link
@@ -157,7 +158,8 @@ TEST(CardsDesktop, TheVolumeSliderAndTheSinkFollowEachOtherWithoutFighting) {
     FakeDefaultsStore store;
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     prefs.hudMode = HUDMode::alongside; // volume changes raise the volume moment
-    AppModel::Ports ports;
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
     ports.audio = &audio;
     ports.power = &power;
     AppModel app(queue, prefs, ports);

@@ -9,6 +9,7 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/QtMainQueue.h"
 #include "Model/Services/KeepAwake.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     vanto::QtMainQueue queue;
     vanto::PowerAssertionsDBus assertions;
     vanto::test::FakeKeepAwakeSettings settings;
-    vanto::KeepAwake awake({queue, settings, &assertions});
+    vanto::UnavailableSystemPorts none;
+    vanto::KeepAwake awake({queue, settings, assertions, none.commands, none.alert, none.powerSources});
     vanto::SignalPipe signalPipe([&](int) {
         awake.cleanup();
         // Straight out, as the application leaves on a signal: nothing else gives the holds back.

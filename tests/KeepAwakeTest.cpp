@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Model/Services/KeepAwake.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeKeepAwakeSettings.h"
@@ -22,7 +23,7 @@ struct KeepAwakeFixture : ::testing::Test {
     FakeConsentAlert alert;
     FakeKeepAwakeSettings settings;
     FakePowerSources sources;
-    KeepAwake awake{{queue, settings, &assertions, &commands, &alert, &sources}};
+    KeepAwake awake{{queue, settings, assertions, commands, alert, sources}};
 
     double minutesLeft() const { return Seconds(*awake.endDate() - queue.now()).count() / 60.0; }
 };
@@ -238,7 +239,8 @@ TEST(KeepAwake, WithoutPortsItCannotStartAndSaysSo) {
     FakeMainQueue queue;
     FakeKeepAwakeSettings settings;
     settings.lidClosed = true;
-    KeepAwake awake({queue, settings});
+    UnavailableSystemPorts none;
+    KeepAwake awake({queue, settings, none.assertions, none.commands, none.alert, none.powerSources});
     awake.turnOn(5);
     EXPECT_FALSE(awake.isOn());
     EXPECT_EQ(awake.sleepAssertion(), 0u);
@@ -252,7 +254,8 @@ TEST(KeepAwake, TimersThatOutliveTheServiceDoNothing) {
     FakeConsentAlert alert;
     FakeKeepAwakeSettings settings;
     {
-        KeepAwake awake({queue, settings, &assertions, &commands, &alert});
+        UnavailablePowerSources noSources;
+        KeepAwake awake({queue, settings, assertions, commands, alert, noSources});
         awake.turnOn(1);
     }
     queue.advance(Seconds(120));

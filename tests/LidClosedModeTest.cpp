@@ -6,6 +6,7 @@
 
 #include "Core/Log.h"
 #include "Model/Services/KeepAwake.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "TestEnv.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
@@ -35,7 +36,8 @@ struct LidClosedFixture : ::testing::Test {
     int pkexecStatus = 0;
     std::vector<std::string> events;
     std::vector<std::string> existsAsked;
-    KeepAwake awake{{queue, settings, &assertions, &commands, &alert, nullptr,
+    UnavailablePowerSources noSources;
+    KeepAwake awake{{queue, settings, assertions, commands, alert, noSources,
                      [this] { events.push_back("closeAll"); }, [this] { return login; },
                      [this](const std::string& p) {
                          existsAsked.push_back(p);

@@ -4,6 +4,7 @@
 #include "Model/Shell/AppModel.h"
 #include "fakes/FakeCamera.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakeMedia.h"
 #include "fakes/FakeProcessLauncher.h"
@@ -21,10 +22,13 @@ TEST(MediaInAppModel, TrackChangeRaisesTheMomentAndPlaybackDrivesTheLiveActivity
     FakeImageCodec images;
     FakePlayerScripting players;
     FakeCamera camera;
-    AppModel::Ports ports;
-    ports.media = AppModel::Ports::Media{
-        &processes, &apps,   &images,
-        &players,   nullptr, MediaController::AdapterPaths{"/usr/lib/vanto/vanto-media-adapter"}};
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
+    ports.processes = &processes;
+    ports.applications = &apps;
+    ports.images = &images;
+    ports.players = &players;
+    ports.adapter = MediaController::AdapterPaths{"/usr/lib/vanto/vanto-media-adapter"};
     ports.camera = &camera;
     AppModel model(queue, prefs, ports);
     ASSERT_TRUE(model.media);

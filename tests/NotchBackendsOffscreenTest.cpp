@@ -2,6 +2,7 @@
 
 #include "Linux/PointerX11.h"
 #include "Linux/ScreensQt.h"
+#include "Linux/SleepEventsLogind.h"
 
 using namespace vanto;
 
@@ -14,7 +15,8 @@ TEST(NotchBackendsOffscreen, ThePointerIsUnavailableAndScreensStillList) {
     EXPECT_FALSE(pointer.anyButtonPressed());
     EXPECT_EQ(pointer.dragChangeCount(), 0u);
 
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     EXPECT_TRUE(screens.available());
     EXPECT_FALSE(screens.screens().empty());
 }

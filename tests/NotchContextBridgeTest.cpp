@@ -6,6 +6,7 @@
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakePowerSources.h"
@@ -25,18 +26,18 @@ struct NotchContextBridgeTest : ::testing::Test {
     FakeCommandRunner commands;
     FakeConsentAlert alert;
     FakePowerSources sources;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> app;
     NotchContext ctx;
 
     NotchContextBridgeTest() {
         store.seed("awakeDisabledSleep", false);
         sources.list = FakePowerSources::List{FakePowerSources::battery(42, true, true)};
-        AppModel::Ports p;
+        AppModel::Ports p = fakes.ports();
         p.sound = &sound;
         p.powerAssertions = &assertions;
         p.commands = &commands;
         p.consentAlert = &alert;
-        p.powerSources = &sources;
         p.power = &sources;
         app = std::make_unique<AppModel>(queue, prefs, p);
         app->hasAnyNotchVisible = true;

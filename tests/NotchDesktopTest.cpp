@@ -10,6 +10,7 @@
 #include "Linux/PointerX11.h"
 #include "Linux/QtMainQueue.h"
 #include "Linux/ScreensQt.h"
+#include "Linux/SleepEventsLogind.h"
 #include "Linux/X11.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/Haptics.h"
@@ -62,7 +63,8 @@ struct OtherClient {
 } // namespace
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     ASSERT_TRUE(screens.available());
     const auto list = screens.screens();
     ASSERT_EQ(list.size(), 1u);
@@ -131,9 +133,14 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
     bool anyVisible = false;
-    NotchEnvironment env{queue, prefs, moment, live, [&] { moment = std::nullopt; },
-                         {},    {},    {},     {},   [&](bool v) { anyVisible = v; }};
-    ScreensQt screens;
+    NotchEnvironment env{.queue = queue,
+                         .prefs = prefs,
+                         .moment = moment,
+                         .live = live,
+                         .dismissMoment = [&] { moment = std::nullopt; },
+                         .setAnyNotchVisible = [&](bool v) { anyVisible = v; }};
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
     std::map<std::uint32_t, NotchPanel*> panels;
@@ -182,8 +189,9 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
-    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
-    ScreensQt screens;
+    NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
     NotchPanel* panel = nullptr;
@@ -219,7 +227,7 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     QtMainQueue queue;
     Published<std::optional<Moment>> moment{std::nullopt};
     Published<Live> live{Live::none};
-    NotchEnvironment env{queue, prefs, moment, live, {}, {}, {}, {}, {}, {}};
+    NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     NotchModel model(
         1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
     DesktopWindowsX11 desktop;
@@ -239,7 +247,8 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     setAtomsProperty(other, screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {player});
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
     // The display with the keyboard is the one under the user's active window.
-    ScreensQt screens;
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
     EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
 
     panel.setCollectionBehavior(0x151);

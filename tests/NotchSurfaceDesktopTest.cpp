@@ -6,18 +6,24 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include "App/DesktopWindowsX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "Linux/PointerX11.h"
 #include "Linux/QtMainQueue.h"
+#include "Linux/ScreensQt.h"
+#include "Linux/SleepEventsLogind.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Notch/NotchWindowController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "NotchRender.h"
+#include "Ports/Unavailable/HapticsUnavailable.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 
 // The application's notch surface on the private desktop: a moment raised through the hub grows the
 // real panel, and a screenshot of the X server shows the level drawn.
@@ -34,8 +40,14 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     QtMainQueue queue;
     test::FakeDefaultsStore store;
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
-    AppModel app(queue, prefs);
-    NotchSurface surface(queue, prefs, app);
+    test::FakeHubPorts fakes;
+    AppModel app(queue, prefs, fakes.ports());
+    SleepEventsLogind sleep;
+    ScreensQt screens(sleep);
+    PointerX11 pointer;
+    DesktopWindowsX11 desktop;
+    HapticsUnavailable haptics;
+    NotchSurface surface(queue, prefs, app, {screens, pointer, desktop, haptics});
     NotchContextBridge bridge(NotchContext::shared(), app, prefs);
     surface.start();
     ASSERT_TRUE(

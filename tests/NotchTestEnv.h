@@ -44,19 +44,19 @@ struct NotchTestEnv {
         prefs->widgets =
             std::vector<HomeWidget>{HomeWidget::media,   HomeWidget::calendar, HomeWidget::tasks,
                                     HomeWidget::battery, HomeWidget::timer,    HomeWidget::awake};
-        env.reset(new NotchEnvironment{queue,
-                                       *prefs,
-                                       moment,
-                                       live,
-                                       [this] {
-                                           ++dismissals;
-                                           moment = std::nullopt;
-                                       },
-                                       mediumRowWidth,
-                                       {},
-                                       [this] { ++pastes; },
-                                       [this] { ++ticks; },
-                                       [this](bool v) { anyVisible.push_back(v); }});
+        env.reset(new NotchEnvironment{.queue = queue,
+                                       .prefs = *prefs,
+                                       .moment = moment,
+                                       .live = live,
+                                       .dismissMoment =
+                                           [this] {
+                                               ++dismissals;
+                                               moment = std::nullopt;
+                                           },
+                                       .contentWidth = mediumRowWidth,
+                                       .pasteToShelf = [this] { ++pastes; },
+                                       .tap = [this] { ++ticks; },
+                                       .setAnyNotchVisible = [this](bool v) { anyVisible.push_back(v); }});
     }
 
     static Moment volume(double level) { return Moment(Moment::Volume{level, false}); }

@@ -14,6 +14,7 @@
 #include "InhibitBus.h"
 #include "Linux/PowerAssertionsDBus.h"
 #include "Model/Services/KeepAwake.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "TestEnv.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"
@@ -49,7 +50,8 @@ TEST_F(InhibitBus, KeepAwakeHoldsThemWhileOnAndGivesThemBackOnTurnOffAndOnQuit) 
     test::FakeMainQueue queue;
     test::FakeKeepAwakeSettings settings;
     PowerAssertionsDBus a(bus("system"), bus("session"));
-    KeepAwake awake({queue, settings, &a});
+    UnavailableSystemPorts none;
+    KeepAwake awake({queue, settings, a, none.commands, none.alert, none.powerSources});
 
     awake.turnOn(30);
     EXPECT_EQ(locks(), kIdle);

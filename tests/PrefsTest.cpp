@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 
@@ -333,4 +335,69 @@ TEST(Prefs, SharedIsWhatTheCompositionRootInstalls) {
     EXPECT_EQ(&Prefs::shared(), &p);
     EXPECT_EQ(&Prefs::shared().store(), &store);
     Prefs::setShared(nullptr);
+}
+
+namespace {
+
+// A value of the same kind that differs from v.
+template <class T> T changed(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return !v;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return v + 3;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return v + "-changed";
+    } else if constexpr (std::is_enum_v<T>) {
+        return allCases<T>()[(static_cast<std::size_t>(v) + 1) % allCases<T>().size()];
+    } else if constexpr (std::is_same_v<T, std::set<std::string>>) {
+        auto out = v;
+        out.insert("changed");
+        return out;
+    } else if constexpr (std::is_same_v<T, Prefs::TextMap>) {
+        auto out = v;
+        out["media"] = "large";
+        return out;
+    } else {
+        auto out = v;
+        out.push_back(changed(typename T::value_type{}));
+        return out;
+    }
+}
+
+} // namespace
+
+TEST(Prefs, EverySettingOfTheTableHasItsDefaultAndIsKeptUnderItsKey) {
+    const std::vector<std::string> keys = {
+#define VANTO_KEY(name, Type, fallback, reading) #name,
+        VANTO_PREFS_SETTINGS(VANTO_KEY)
+#undef VANTO_KEY
+    };
+    EXPECT_EQ(keys.size(), 43u);
+
+    FakeDefaultsStore empty;
+    Prefs fresh(empty, tools(false, false));
+    FakeDefaultsStore wrongKinds; // null is of no setting's kind
+    for (const auto& k : keys)
+        wrongKinds.seed(k, nullptr);
+    Prefs fromWrongKinds(wrongKinds, tools(false, false));
+#define VANTO_DEFAULT(name, Type, fallback, reading)                                                         \
+    EXPECT_EQ(fresh.name(), Type(fallback)) << #name;                                                        \
+    EXPECT_EQ(fromWrongKinds.name(), Type(fallback)) << #name;
+    VANTO_PREFS_SETTINGS(VANTO_DEFAULT)
+#undef VANTO_DEFAULT
+
+    // Every setting changed is written under its key and read back by the next start.
+#define VANTO_CHANGE(name, Type, fallback, reading) fresh.name = changed(fresh.name());
+    VANTO_PREFS_SETTINGS(VANTO_CHANGE)
+#undef VANTO_CHANGE
+    std::vector<std::string> stored = keys;
+    stored.push_back(Prefs::kWidgetsVersionKey);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(empty.keys(), stored);
+    Prefs next(empty, tools(false, false));
+#define VANTO_KEPT(name, Type, fallback, reading)                                                            \
+    EXPECT_EQ(next.name(), fresh.name()) << #name;                                                           \
+    EXPECT_NE(next.name(), Type(fallback)) << #name;
+    VANTO_PREFS_SETTINGS(VANTO_KEPT)
+#undef VANTO_KEPT
 }

@@ -17,6 +17,7 @@
 #include "UI/Settings/SettingsView.h"
 #include "UI/Settings/SettingsWindow.h"
 #include "fakes/FakeHotKeys.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
 #include "fakes/FakeScreens.h"
@@ -39,6 +40,7 @@ struct SettingsAppTest : ::testing::Test {
     FakeSingleInstance instance;
     NotchContext context;
     std::unique_ptr<NotchManager> manager;
+    test::FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     AppUpdater updater;
     AppDelegate delegate{t.queue, instance, {"vanto"}};
@@ -54,7 +56,7 @@ struct SettingsAppTest : ::testing::Test {
         commands->install();
         delegate.hooks.createModel = [this] {
             Prefs::setShared(t.prefs.get());
-            model = std::make_unique<AppModel>(t.queue, *t.prefs);
+            model = std::make_unique<AppModel>(t.queue, *t.prefs, fakes.ports());
             AppModel::setShared(model.get());
             windows = std::make_unique<SettingsWindows>(
                 *t.prefs, *model, updater, nullptr,

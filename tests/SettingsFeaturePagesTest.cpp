@@ -3,6 +3,7 @@
 
 #include "Model/Services/KeepAwake.h"
 #include "NotchRender.h"
+#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "SettingsTestEnv.h"
 #include "UI/Settings/AISettings.h"
 #include "UI/Settings/AlertSettings.h"
@@ -14,6 +15,7 @@
 #include "fakes/FakeCredentialStore.h"
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeHttp.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakePowerAssertions.h"
 
@@ -43,12 +45,13 @@ struct StoreEnv {
     SettingsTestEnv t;
     FakeEventStore calendars;
     FakeEventStore reminders;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> app;
     std::unique_ptr<SettingsEnvironment> env;
     StoreEnv() {
         calendars.status = EventStore::AuthorizationStatus::notDetermined;
         reminders.status = EventStore::AuthorizationStatus::notDetermined;
-        AppModel::Ports ports;
+        AppModel::Ports ports = fakes.ports();
         ports.calendarStore = &calendars;
         ports.remindersStore = &reminders;
         app = std::make_unique<AppModel>(t.queue, *t.prefs, ports);
@@ -133,13 +136,14 @@ TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdminist
     FakeCommandRunner commands;
     FakeConsentAlert alert;
     FakeKeepAwakeSettings settings;
+    UnavailablePowerSources noSources;
     bool rule = true;
     commands.respond = [&](const FakeCommandRunner::Call& c) -> std::optional<int> {
         if (c.program == "/usr/bin/pkexec" && c.args.at(0) == "/bin/rm") rule = false;
         return 0;
     };
     t.app->awake = std::make_unique<KeepAwake>(
-        KeepAwake::Ports{t.queue, settings, &assertions, &commands, &alert, nullptr, [] {},
+        KeepAwake::Ports{t.queue, settings, assertions, commands, alert, noSources, [] {},
                          [] { return std::string("alice"); }, [&](const std::string&) { return rule; }});
     auto view = page(t, SettingsPage::awake);
     EXPECT_EQ(control<QLabel>(*view, "awakeStatus")->text(), QStringLiteral("Off"));
@@ -308,7 +312,8 @@ TEST(FeaturePages, EverySignInIsListedAndHidingOneKeepsItListedButOff) {
     SettingsTestEnv t;
     FakeCredentialStore credentials;
     FakeHttp http;
-    AppModel::Ports ports;
+    FakeHubPorts fakes;
+    AppModel::Ports ports = fakes.ports();
     ports.credentials = &credentials;
     ports.http = &http;
     AppModel app(t.queue, *t.prefs, ports);

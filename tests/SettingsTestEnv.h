@@ -15,6 +15,7 @@
 #include "UI/Settings/ToggleSwitch.h"
 #include "UI/Settings/WindowActivation.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeLoginItem.h"
 #include "fakes/FakeMainQueue.h"
 
@@ -32,6 +33,7 @@ struct SettingsTestEnv {
     FakeMainQueue queue;
     FakeDefaultsStore store;
     std::unique_ptr<Prefs> prefs;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> app;
     AppUpdater updater;
     FakeLoginItem login;
@@ -42,7 +44,7 @@ struct SettingsTestEnv {
     explicit SettingsTestEnv(nlohmann::json seed = nlohmann::json::object()) : store(std::move(seed)) {
         Fonts::install();
         prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
-        app = std::make_unique<AppModel>(queue, *prefs);
+        app = std::make_unique<AppModel>(queue, *prefs, fakes.ports());
         env.reset(new SettingsEnvironment{
             *prefs, *app, updater, &login, nullptr, &activation, [this] { steps.push_back("closeAll"); },
             [this] { steps.push_back("toggleHome"); }, [this] { steps.push_back("welcome"); },

@@ -4,6 +4,7 @@
 #include "Model/Shell/AppModel.h"
 #include "ShelfTestSupport.h"
 #include "fakes/FakeDefaultsStore.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
 
 using namespace vanto;
@@ -15,7 +16,8 @@ TEST(ShelfAppModel, StartLoadsTheShelfWithTheExpirySetting) {
     test::FakeMainQueue queue;
     test::FakeDefaultsStore store(nlohmann::json{{"shelfExpiryDays", 1}});
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
-    AppModel model(queue, prefs);
+    test::FakeHubPorts fakes;
+    AppModel model(queue, prefs, fakes.ports());
     ASSERT_EQ(model.shelf.storage().fileURL(), ShelfStorage::defaultURL());
     ShelfStorage(ShelfStorage::defaultURL(), 60)
         .save({ShelfItem(Uuid::random(), ShelfItem::Text{"today"}, queue.now() - hours(1)),
@@ -25,5 +27,5 @@ TEST(ShelfAppModel, StartLoadsTheShelfWithTheExpirySetting) {
     model.start();
     EXPECT_THAT(test::contents(model.shelf.items()), testing::ElementsAre("today"));
     EXPECT_EQ(ShelfStorage(ShelfStorage::defaultURL(), 60).load(), model.shelf.items());
-    EXPECT_FALSE(model.shelf.paste()); // no clipboard handed in: nothing to paste
+    EXPECT_FALSE(model.shelf.paste()); // an empty clipboard: nothing to paste
 }

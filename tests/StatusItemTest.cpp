@@ -10,6 +10,7 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Shell/AppModel.h"
 #include "NotchTestEnv.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakePanelWindow.h"
 #include "fakes/FakePointerMonitor.h"
 #include "fakes/FakeScreens.h"
@@ -172,7 +173,8 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
     manager.start();
     t.queue.runUntilIdle();
     NotchManager::setShared(&manager);
-    AppModel model(t.queue, *t.prefs);
+    FakeHubPorts fakes;
+    AppModel model(t.queue, *t.prefs, fakes.ports());
     AppModel::setShared(&model);
     model.hasAnyNotchVisible = true;
     model.isPaused = [&] { return manager.paused; }; // as the notch surface tells it

@@ -7,6 +7,7 @@
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeFeedbackSound.h"
+#include "fakes/FakeHubPorts.h"
 #include "fakes/FakeKeyTap.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerSources.h"
@@ -28,7 +29,7 @@ protected:
         audio.add(3, {.name = "LG UltraFine", .transport = T::hdmi});
         audio.add(4, {.name = "Null Output", .transport = T::virtualDevice});
         audio.defaultId = 1;
-        AppModel::Ports ports;
+        AppModel::Ports ports = fakes.ports();
         ports.power = &power;
         ports.audio = &audio;
         ports.backlight = &backlight;
@@ -59,6 +60,7 @@ protected:
     FakeBacklight backlight;
     FakeKeyTap keys;
     FakeFeedbackSound sound;
+    FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MediaKeyTap> tap;
     std::vector<Moment> moments;

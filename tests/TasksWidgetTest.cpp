@@ -328,6 +328,25 @@ TEST(TasksWidget, ATickCompletesAfterItsDelayAlsoWhenTheCardIsGone) {
     EXPECT_TRUE(c.completed("b"));
 }
 
+TEST(TasksWidget, ATickTheStoreRefusesComesBackUntickedSayingWhy) {
+    TasksCard c;
+    c.show({task("a", "Call Ana")});
+    c.store.failSave = "its file can't be changed";
+    c.row("a")->tickButton()->click();
+    c.queue.advance(Seconds(0.45));
+    test::CardFrame::settle();
+    ASSERT_NE(c.row("a"), nullptr);
+    EXPECT_FALSE(c.row("a")->ticked());
+    EXPECT_EQ(c.row("a")->refusal(), "Not saved: its file can't be changed");
+    c.frame->render("card-tasks-refused");
+    // Once it saves, the row no longer says so.
+    c.store.failSave.reset();
+    c.row("a")->tickButton()->click();
+    c.queue.advance(Seconds(0.45));
+    test::CardFrame::settle();
+    EXPECT_TRUE(c.service.refusals().empty());
+}
+
 TEST(TasksWidget, TheTaskMenuActsOnTheServiceAndOutlivesTheRow) {
     TasksCard c;
     c.show({task("a", "Call Ana"), task("b", "Buy milk"), task("c", "Walk")});

@@ -7,6 +7,7 @@
 #include "UI/Settings/WelcomeView.h"
 #include "UI/Settings/WelcomeWindow.h"
 #include "fakes/FakeEventStore.h"
+#include "fakes/FakeHubPorts.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -81,19 +82,10 @@ TEST_F(WelcomeWindowTest, TheLevelChoiceIsStoredAtOnceAndTryItAppliesItAndOpensT
 
 TEST(WelcomeCalendar, GrantedAccessShowsShowingAndNoButton) {
     SettingsTestEnv t;
-    // Without a calendar service the row offers the button, which can't be used.
-    WelcomeWindow welcome(*t.env);
-    welcome.show();
-    auto* ask = control<QPushButton>(*welcome.window(), "calendarAsk");
-    EXPECT_TRUE(ask->isVisibleTo(welcome.window()));
-    EXPECT_FALSE(ask->isEnabled());
-    EXPECT_FALSE(welcome.window()
-                     ->findChild<QWidget*>(QStringLiteral("calendarShowing"))
-                     ->isVisibleTo(welcome.window()));
-
-    // With the service: the row follows its published access.
+    // Every hub has its calendar service: the row follows its published access.
+    FakeHubPorts fakes;
     FakeEventStore store;
-    AppModel::Ports ports;
+    AppModel::Ports ports = fakes.ports();
     ports.calendarStore = &store;
     AppModel app(t.queue, *t.prefs, ports);
     SettingsEnvironment env = *t.env;
@@ -101,7 +93,7 @@ TEST(WelcomeCalendar, GrantedAccessShowsShowingAndNoButton) {
     WelcomeWindow second(withCalendar);
     second.show();
     QWidget* showing = second.window()->findChild<QWidget*>(QStringLiteral("calendarShowing"));
-    ask = control<QPushButton>(*second.window(), "calendarAsk");
+    auto* ask = control<QPushButton>(*second.window(), "calendarAsk");
     EXPECT_TRUE(ask->isEnabled());
     app.calendar->access = CalendarService::Access::granted;
     EXPECT_TRUE(showing->isVisibleTo(second.window()));

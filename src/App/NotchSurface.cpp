@@ -1,17 +1,12 @@
 #include "App/NotchSurface.h"
 
-#include "App/DesktopWindowsX11.h"
-
 #include "Core/Log.h"
 #include "Linux/DropProvidersQt.h"
-#include "Linux/PointerX11.h"
-#include "Linux/ScreensQt.h"
 #include "Model/Notch/HomeLayout.h"
 #include "Model/Notch/NotchEnvironment.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/Haptics.h"
 #include "Model/Shell/AppModel.h"
-#include "Ports/Unavailable/HapticsUnavailable.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 
@@ -19,37 +14,39 @@ namespace vanto {
 
 struct NotchSurface::Parts {
     AppModel& app;
-    ScreensQt screens;
-    PointerX11 pointer;
-    DesktopWindowsX11 desktop;
-    HapticsUnavailable actuator;
     Haptics haptics;
     NotchEnvironment env;
     NotchManager manager;
 
-    Parts(MainQueue& queue, Prefs& prefs, AppModel& app)
-        : app(app),
-          haptics(prefs, actuator), env{queue, prefs, app.moment, app.live, [&app] { app.dismissMoment(); },
-                                        [&prefs, &app](const std::vector<HomeWidget>& widgets) {
-                                            const std::size_t shown =
-                                                app.ai ? app.ai->shownClaudeAccounts().size() : 0;
-                                            return HomeLayout::contentWidth(widgets, prefs, shown);
-                                        },
-                                        // The AI card widens with every Claude account it shows.
-                                        [&app](std::function<void()> changed) {
-                                            if (!app.ai) return Subscription();
-                                            return app.ai->claudeAccounts.changes(
-                                                [changed](const auto&) { changed(); });
-                                        },
-                                        [&app] { app.shelf.paste(); }, [this] { haptics.tap(); },
-                                        [&app](bool any) { app.hasAnyNotchVisible = any; }},
-          manager(env, screens, pointer, [this](NotchModel& model) -> std::unique_ptr<PanelWindow> {
-              return std::make_unique<NotchPanel>(model, desktop);
-          }) {}
+    Parts(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& b)
+        : app(app), haptics(prefs, b.haptics),
+          env{.queue = queue,
+              .prefs = prefs,
+              .moment = app.moment,
+              .live = app.live,
+              .dismissMoment = [&app] { app.dismissMoment(); },
+              .contentWidth =
+                  [&prefs, &app](const std::vector<HomeWidget>& widgets) {
+                      const std::size_t shown = app.ai ? app.ai->shownClaudeAccounts().size() : 0;
+                      return HomeLayout::contentWidth(widgets, prefs, shown);
+                  },
+              // The AI card widens with every Claude account it shows.
+              .observeRowWidth =
+                  [&app](std::function<void()> changed) {
+                      if (!app.ai) return Subscription();
+                      return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
+                  },
+              .pasteToShelf = [&app] { app.shelf.paste(); },
+              .tap = [this] { haptics.tap(); },
+              .setAnyNotchVisible = [&app](bool any) { app.hasAnyNotchVisible = any; }},
+          manager(env, b.screens, b.pointer,
+                  [&desktop = b.desktop](NotchModel& model) -> std::unique_ptr<PanelWindow> {
+                      return std::make_unique<NotchPanel>(model, desktop);
+                  }) {}
 };
 
-NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app)
-    : m(std::make_unique<Parts>(queue, prefs, app)) {}
+NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& backends)
+    : m(std::make_unique<Parts>(queue, prefs, app, backends)) {}
 
 NotchSurface::~NotchSurface() {
     if (NotchManager::hasShared() && &NotchManager::shared() == &m->manager) NotchManager::setShared(nullptr);

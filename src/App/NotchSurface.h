@@ -5,17 +5,27 @@
 namespace vanto {
 
 class AppModel;
+class DesktopWindows;
+class HapticFeedback;
+class Haptics;
 class MainQueue;
 class NotchManager;
+class PointerMonitor;
 class Prefs;
-class Haptics;
+class Screens;
 struct NotchEnvironment;
 
-// The notch surface on this desktop: the display, pointer and haptics backends, the haptics
-// service and the notch manager with its panels, tied to the hub. Made once by the application.
+// The notch surface: the haptics service and the notch manager with its panels, tied to the hub.
+// Made once by the application, on the backends the composition root chose.
 class NotchSurface {
 public:
-    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app);
+    struct Backends {
+        Screens& screens;
+        PointerMonitor& pointer;
+        DesktopWindows& desktop;
+        HapticFeedback& haptics;
+    };
+    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& backends);
     ~NotchSurface();
 
     // Installs the manager as the shared one, tells the hub about the pointer and the pause, and

@@ -9,6 +9,7 @@
 #include "App/AppCommands.h"
 #include "App/AppDelegate.h"
 #include "App/CameraFramesQt.h"
+#include "App/DesktopWindowsX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "App/SettingsWindows.h"
@@ -36,9 +37,11 @@
 #include "Linux/PasteboardQt.h"
 #include "Linux/PlayerScriptingMpris.h"
 #include "Linux/PngConverterQt.h"
+#include "Linux/PointerX11.h"
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/ProcessPosix.h"
 #include "Linux/QtMainQueue.h"
+#include "Linux/ScreensQt.h"
 #include "Linux/SingleInstanceLocalSocket.h"
 #include "Linux/SleepEventsLogind.h"
 #include "Linux/SystemBeepQt.h"
@@ -52,6 +55,7 @@
 #include "Model/Shell/Prefs.h"
 #include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
+#include "Ports/Unavailable/HapticsUnavailable.h"
 #include "Ports/Unavailable/ShelfDesktopUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
@@ -94,6 +98,11 @@ struct Application {
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
     std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
     std::unique_ptr<vanto::SystemSoundPaplay> sound;
+    // The notch surface's displays, pointer, windows and haptic device.
+    std::unique_ptr<vanto::ScreensQt> screens;
+    std::unique_ptr<vanto::PointerX11> pointer;
+    std::unique_ptr<vanto::DesktopWindowsX11> desktop;
+    std::unique_ptr<vanto::HapticsUnavailable> haptics;
     // Every backend above outlives the model that holds the services.
     std::unique_ptr<vanto::EventStore> calendarStore;
     std::unique_ptr<vanto::EventStore> remindersStore;
@@ -158,7 +167,6 @@ struct Application {
         ports.powerAssertions = powerAssertions.get();
         ports.commands = commands.get();
         ports.consentAlert = consentAlert.get();
-        ports.powerSources = power.get();
         http = std::make_unique<vanto::HttpCurl>();
         credentials = std::make_unique<vanto::CredentialFile>();
         ports.http = http.get();
@@ -166,7 +174,12 @@ struct Application {
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
-        notch = std::make_unique<vanto::NotchSurface>(queue, *prefs, *model);
+        screens = std::make_unique<vanto::ScreensQt>(*sleepEvents);
+        pointer = std::make_unique<vanto::PointerX11>();
+        desktop = std::make_unique<vanto::DesktopWindowsX11>();
+        haptics = std::make_unique<vanto::HapticsUnavailable>();
+        notch = std::make_unique<vanto::NotchSurface>(
+            queue, *prefs, *model, vanto::NotchSurface::Backends{*screens, *pointer, *desktop, *haptics});
         notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
                                                                    *prefs, links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
@@ -219,12 +232,12 @@ struct Application {
         const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/vanto-media-adapter");
         if (QFileInfo(path).isExecutable())
             adapter = vanto::MediaController::AdapterPaths{path.toStdString()};
-        ports.media = vanto::AppModel::Ports::Media{processes.get(),
-                                                    applications.get(),
-                                                    images.get(),
-                                                    players.get(),
-                                                    sleepEvents->available() ? sleepEvents.get() : nullptr,
-                                                    adapter};
+        ports.processes = processes.get();
+        ports.applications = applications.get();
+        ports.images = images.get();
+        ports.players = players.get();
+        ports.sleep = sleepEvents.get();
+        ports.adapter = adapter;
         ports.camera = camera.get();
     }
 

@@ -276,20 +276,11 @@ void ShelfStorage::save(const std::vector<ShelfItem>& items) const {
     auto text = encode(items, &error);
     if (!text) return logSaveFailure(error);
 
-    const auto slash = m_fileURL.rfind('/');
-    std::string temp =
-        folder + "/." + m_fileURL.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return logSaveFailure(std::strerror(errno));
-    bool ok = ::fchmod(fd, 0600) == 0 && PosixFile::writeAll(fd, text->data(), text->size());
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && beforeReplaceForTesting) beforeReplaceForTesting();
-    if (ok && ::rename(temp.c_str(), m_fileURL.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        logSaveFailure(err ? std::strerror(err) : "the file could not be written");
-    }
+    // Not synced to the disk: a save must stay within its time budget, and the rename alone keeps a
+    // crash of the program from leaving half a shelf.
+    PosixFile::ReplaceOptions options{.durability = PosixFile::Durability::atomic,
+                                      .beforeReplace = beforeReplaceForTesting};
+    if (auto failure = PosixFile::replaceFile(m_fileURL, *text, options)) logSaveFailure(*failure);
 }
 
 std::vector<ShelfItem> ShelfStorage::merge(const std::vector<ShelfItem>& newItems,

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "Linux/ImageCodecQt.h"
+#include "Linux/ProcessPosix.h"
 
 namespace vanto {
 
@@ -63,8 +63,7 @@ ImagePtr ApplicationsDesktop::icon(const std::string& appID) {
 bool ApplicationsDesktop::open(const std::string& appID) {
     const std::string file = desktopFile(appID);
     if (file.empty()) return false;
-    return QProcess::startDetached(QStringLiteral("gio"),
-                                   {QStringLiteral("launch"), QString::fromStdString(file)});
+    return ProcessPosix().spawn("gio", {"launch", file});
 }
 
 } // namespace vanto

@@ -35,29 +35,6 @@ constexpr int kMaxRetrySeconds = 30;
 
 } // namespace
 
-struct AudioPulse::Listeners {
-    struct Entry {
-        Note note;
-        DeviceId id;
-        std::function<void()> fn;
-    };
-    std::map<int, Entry> entries;
-    int next = 0;
-
-    void fire(Note note, DeviceId id) {
-        std::vector<int> keys;
-        for (const auto& [k, e] : entries)
-            if (e.note == note && (e.id == id || note == Note::defaultOutput || note == Note::devices))
-                keys.push_back(k);
-        for (int k : keys) {
-            auto it = entries.find(k);
-            if (it == entries.end()) continue; // cancelled by an earlier listener
-            auto fn = it->second.fn;
-            fn();
-        }
-    }
-};
-
 AudioPulse::AudioPulse(MainQueue& queue) : m_queue(queue), m_listeners(std::make_shared<Listeners>()) {}
 
 AudioPulse::~AudioPulse() {
@@ -301,7 +278,7 @@ const AudioPulse::Sink* AudioPulse::sinkLocked(DeviceId id) const {
 void AudioPulse::post(Note note, DeviceId id) {
     std::weak_ptr<Listeners> weak = m_listeners;
     m_queue.post([weak, note, id] {
-        if (auto l = weak.lock()) l->fire(note, id);
+        if (auto l = weak.lock()) l->notify(note, id);
     });
 }
 
@@ -437,12 +414,11 @@ bool AudioPulse::setMute(DeviceId id, bool muted) {
 
 Subscription AudioPulse::listen(int note, DeviceId id, std::function<void()> fn) {
     ensureStarted();
-    const int key = m_listeners->next++;
-    m_listeners->entries[key] = Listeners::Entry{static_cast<Note>(note), id, std::move(fn)};
-    std::weak_ptr<Listeners> weak = m_listeners;
-    return Subscription([weak, key] {
-        if (auto l = weak.lock()) l->entries.erase(key);
-    });
+    // The volume and mute of one device; the default output and the device list of any.
+    return m_listeners->add(
+        [wanted = static_cast<Note>(note), device = id, fn = std::move(fn)](Note n, DeviceId d) {
+            if (n == wanted && (d == device || n == Note::defaultOutput || n == Note::devices)) fn();
+        });
 }
 
 Subscription AudioPulse::listenDefaultOutput(std::function<void()> fn) {

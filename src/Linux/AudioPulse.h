@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ListenerList.h"
 #include "Ports/AudioDevices.h"
 #include "Ports/MainQueue.h"
 
@@ -76,8 +77,8 @@ public:
     };
 
 private:
-    struct Listeners;
     enum class Note { defaultOutput, devices, volume, mute };
+    using Listeners = ListenerList<Note, DeviceId>;
 
     void ensureStarted();
     void connectLocked();

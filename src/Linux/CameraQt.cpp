@@ -9,9 +9,7 @@ namespace vanto {
 
 CameraQt::CameraQt() = default;
 
-CameraQt::~CameraQt() {
-    *m_alive = false;
-}
+CameraQt::~CameraQt() = default;
 
 Camera::Authorization CameraQt::authorization() {
     return Authorization::authorized;
@@ -92,18 +90,11 @@ void CameraQt::stopRunning() {
 }
 
 Subscription CameraQt::onStopped(std::function<void()> fn) {
-    const int id = m_next++;
-    m_stopped[id] = std::move(fn);
-    std::weak_ptr<bool> weak = m_alive;
-    return Subscription([this, weak, id] {
-        if (weak.lock()) m_stopped.erase(id);
-    });
+    return m_stopped.add(std::move(fn));
 }
 
 void CameraQt::reportStopped() {
-    const auto copy = m_stopped;
-    for (const auto& [id, fn] : copy)
-        fn();
+    m_stopped.notify();
 }
 
 void CameraQt::setFrameObserver(const void* token, std::function<void(const QImage&)> fn) {

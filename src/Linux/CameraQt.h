@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "Core/ListenerList.h"
 #include "Ports/Camera.h"
 
 class QCamera;
@@ -48,9 +49,7 @@ private:
     QImage m_lastFrame;
     const void* m_frameToken = nullptr;
     std::function<void(const QImage&)> m_frameObserver;
-    int m_next = 0;
-    std::map<int, std::function<void()>> m_stopped;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ListenerList<> m_stopped;
 };
 
 } // namespace vanto

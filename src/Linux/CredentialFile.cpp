@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Core/Log.h"
+#include "Core/PosixFile.h"
 
 namespace vanto {
 
@@ -76,17 +77,6 @@ std::optional<std::string> readAll(const std::string& path) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> CredentialFile::secret(const CredentialItem& item) {
@@ -105,27 +95,10 @@ std::optional<std::string> CredentialFile::account(const CredentialItem& item) {
 
 bool CredentialFile::setSecret(const CredentialItem& item, const std::string& /*account*/,
                                const std::string& value) {
-    const std::string target = fileIn(item.folder);
-    std::string tmpl = target + ".XXXXXX";
-    // mkstemp creates the file exclusively with mode 0600.
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Log::error(std::string("couldn't save the Claude Code sign-in: ") + std::strerror(errno));
+    // Synced with its folder: a renewed sign-in lost to a crash would sign the tool out.
+    if (auto failure = PosixFile::replaceFile(fileIn(item.folder), value)) {
+        Log::error("couldn't save the Claude Code sign-in: " + *failure);
         return false;
-    }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, value) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        Log::error(std::string("couldn't save the Claude Code sign-in: ") + std::strerror(errno));
-        ::unlink(tmpl.c_str());
-        return false;
-    }
-    // The rename is durable only once the folder itself is synced.
-    const int dir = ::open(item.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Core/Log.h"
+#include "Core/PosixFile.h"
 
 namespace vanto {
 
@@ -21,22 +22,6 @@ namespace {
 
 std::string errorText(int err) {
     return std::generic_category().message(err);
-}
-
-std::string parentOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Creates every missing folder on the way with mode 0700; existing folders keep their mode.
-bool makeFolders(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::string parent = parentOf(dir);
-    if (parent != dir && !makeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool readAll(int fd, std::string& out) {
@@ -50,19 +35,6 @@ bool readAll(int fd, std::string& out) {
         }
         out.append(buf, static_cast<std::size_t>(n));
     }
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // The decimal exponent of a JSON number's leading digit (123 is 2, 0.05 is -2); far out for huge ones.
@@ -255,33 +227,17 @@ std::string DefaultsJsonFile::settingsText() const {
 }
 
 bool DefaultsJsonFile::save() {
-    const std::string dir = parentOf(m_path);
-    if (!makeFolders(dir)) {
-        Log::error("couldn't save the settings: couldn't create " + dir + ": " + errorText(errno));
+    const std::string dir = PosixFile::parentOf(m_path);
+    std::string error;
+    if (!PosixFile::makeFolders(dir, &error)) {
+        Log::error("couldn't save the settings: couldn't create " + dir + ": " + error);
         return false;
     }
-    std::string tmp = m_path + ".XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0) {
-        Log::error("couldn't save the settings: " + errorText(errno));
+    if (auto failure = PosixFile::replaceFile(m_path, settingsText())) {
+        Log::error("couldn't save the settings: " + *failure);
         return false;
     }
-    const std::string text = settingsText();
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        Log::error("couldn't save the settings: " + errorText(err));
-    }
-    return ok;
+    return true;
 }
 
 } // namespace vanto

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
+
+#include "Core/PosixFile.h"
 
 namespace fs = std::filesystem;
 
@@ -69,23 +70,11 @@ bool LoginItemAutostart::setRegistered(bool on, std::string& error) {
         error = ec.message();
         return false;
     }
-    const std::string tmp = p + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::trunc);
-        f << "[Desktop Entry]\nType=Application\nName=Tessaryl\nExec=" << execArgument(m_program)
-          << "\nTerminal=false\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
-        // The text is written out at close; a full disk shows only then.
-        f.close();
-        if (!f) {
-            error = std::strerror(errno);
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, p, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(tmp, ec);
+    const std::string entry =
+        "[Desktop Entry]\nType=Application\nName=Tessaryl\nExec=" + execArgument(m_program) +
+        "\nTerminal=false\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
+    if (auto failure = PosixFile::replaceFile(p, entry, {.mode = 0644})) {
+        error = *failure;
         return false;
     }
     return true;

@@ -70,18 +70,11 @@ void PlayerScriptingMpris::command(const std::string& playerID, const std::strin
 
 Subscription PlayerScriptingMpris::observe(const std::string& playerID, std::function<void()> fn) {
     if (playerID != "com.spotify.client") return {};
-    const int id = m_next++;
-    m_spotifyObservers[id] = std::move(fn);
-    std::weak_ptr<bool> weak = m_alive;
-    return Subscription([this, weak, id] {
-        if (weak.lock()) m_spotifyObservers.erase(id);
-    });
+    return m_spotifyObservers.add(std::move(fn));
 }
 
 void PlayerScriptingMpris::spotifyChanged() {
-    const auto copy = m_spotifyObservers;
-    for (const auto& [id, fn] : copy)
-        fn();
+    m_spotifyObservers.notify();
 }
 
 std::optional<std::string> PlayerScriptingMpris::download(const std::string& url) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "Core/ListenerList.h"
 #include "Ports/PlayerScripting.h"
 
 namespace vanto {
@@ -26,9 +27,7 @@ private Q_SLOTS:
     void spotifyChanged();
 
 private:
-    int m_next = 0;
-    std::map<int, std::function<void()>> m_spotifyObservers;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ListenerList<> m_spotifyObservers;
 };
 
 } // namespace vanto

@@ -54,7 +54,8 @@ pid_t start(const std::string& program, const std::vector<std::string>& args, in
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    err = posix_spawn(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
+    const bool onPath = program.find('/') == std::string::npos;
+    err = (onPath ? posix_spawnp : posix_spawn)(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     posix_spawnattr_destroy(&attr);
     return err == 0 ? pid : -1;
@@ -155,6 +156,18 @@ ProcessPosix::startStreaming(const std::string& program, const std::vector<std::
         if (!child->detached) onExit(r == child->pid ? statusOf(raw) : -1);
     }).detach();
     return std::make_unique<RunningPosix>(child);
+}
+
+std::optional<int> ProcessPosix::runToEnd(const std::string& program, const std::vector<std::string>& args) {
+    int err = 0;
+    pid_t pid = start(program, args, -1, -1, err);
+    if (pid < 0) return std::nullopt;
+    int raw = 0;
+    pid_t r;
+    while ((r = ::waitpid(pid, &raw, 0)) < 0 && errno == EINTR) {
+    }
+    if (r != pid) return std::nullopt;
+    return statusOf(raw);
 }
 
 bool ProcessPosix::spawn(const std::string& program, const std::vector<std::string>& args) {

@@ -1,6 +1,5 @@
 #include "Linux/ScreensQt.h"
 
-#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -10,8 +9,12 @@
 
 namespace vanto {
 
-ScreensQt::ScreensQt() {
+ScreensQt::ScreensQt(SleepEvents& sleep) {
     if (!qGuiApp) return;
+    m_seesWake = sleep.available();
+    m_wake = sleep.onDidWake([this] {
+        if (onWake) onWake();
+    });
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
         watch(s);
         changed();
@@ -21,12 +24,6 @@ ScreensQt::ScreensQt() {
     for (QScreen* s : QGuiApplication::screens())
         watch(s);
 
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (bus.isConnected())
-        m_seesWake =
-            bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
-                        this, SLOT(prepareForSleep(bool)));
     watchWorkspace();
 }
 
@@ -54,10 +51,6 @@ void ScreensQt::changed() {
             if (onChange) onChange();
         },
         Qt::QueuedConnection);
-}
-
-void ScreensQt::prepareForSleep(bool starting) {
-    if (!starting && onWake) onWake();
 }
 
 std::uint32_t ScreensQt::displayNumber(const QString& name) {

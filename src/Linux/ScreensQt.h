@@ -5,17 +5,18 @@
 #include <xcb/xcb.h>
 
 #include "Ports/Screens.h"
+#include "Ports/SleepEvents.h"
 
 class QScreen;
 
 namespace vanto {
 
-// Displays from QScreen; wake from logind's PrepareForSleep on the system bus; workspace switches
-// from the root window's _NET_CURRENT_DESKTOP on X11. Displays carry no notch here.
+// Displays from QScreen; wake from the system's sleep events; workspace switches from the root
+// window's _NET_CURRENT_DESKTOP on X11. Displays carry no notch here.
 class ScreensQt final : public QObject, public Screens, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    ScreensQt();
+    explicit ScreensQt(SleepEvents& sleep);
     ~ScreensQt() override;
 
     bool available() const override;
@@ -28,15 +29,13 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
-private slots:
-    void prepareForSleep(bool starting);
-
 private:
     void watch(QScreen* s);
     void changed();
     void watchWorkspace();
 
     bool m_seesWake = false;
+    Subscription m_wake;
     bool m_changePending = false;
     xcb_atom_t m_currentDesktop = XCB_NONE;
     xcb_window_t m_root = XCB_NONE;

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <functional>
-#include <map>
 
+#include "Core/ListenerList.h"
 #include "Ports/SleepEvents.h"
 
 namespace vanto {
@@ -21,11 +21,8 @@ private Q_SLOTS:
     void prepareForSleep(bool sleeping);
 
 private:
-    Subscription add(std::map<int, std::function<void()>>& list, std::function<void()> fn);
     bool m_available = false;
-    int m_next = 0;
-    std::map<int, std::function<void()>> m_sleep, m_wake;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ListenerList<> m_sleep, m_wake;
 };
 
 } // namespace vanto

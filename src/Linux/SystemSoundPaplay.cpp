@@ -1,7 +1,6 @@
 #include "Linux/SystemSoundPaplay.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <cstdlib>
@@ -68,14 +67,8 @@ void SystemSoundPaplay::play(const std::string& name) {
     if (m_player.empty()) return;
     auto file = fileFor(name);
     if (!file) return;
-    QProcess p;
-    p.setProgram(QString::fromStdString(m_player));
-    p.setArguments({QString::fromStdString(*file)});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    // Detached, so the sound never holds up the main thread and leaves no child behind.
-    p.startDetached();
+    // Left to run on its own, so the sound never holds up the main thread.
+    m_processes.spawn(m_player, {*file});
 }
 
 } // namespace vanto

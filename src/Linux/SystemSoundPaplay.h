@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Linux/ProcessPosix.h"
 #include "Ports/SystemSound.h"
 
 namespace vanto {
@@ -25,6 +26,7 @@ public:
 private:
     std::vector<std::string> m_soundDirs;
     std::string m_player;
+    ProcessPosix m_processes;
 };
 
 } // namespace vanto

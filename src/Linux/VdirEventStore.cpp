@@ -16,8 +16,10 @@
 #include <set>
 #include <thread>
 
+#include "Core/ListenerList.h"
 #include "Core/LocalCalendar.h"
 #include "Core/Log.h"
+#include "Core/PosixFile.h"
 #include "Linux/InotifyWatcher.h"
 #include "Linux/VdirItemFile.h"
 
@@ -161,48 +163,13 @@ std::string randomUuid() {
 }
 
 // Replaces (or creates) the file in one step: a reader sees the old or the new text, never half.
+// A replaced file keeps its mode; both the item and its name are on the disk when this returns.
 std::optional<std::string> writeAtomically(const std::string& path, const std::string& text, bool create) {
-    auto slash = path.rfind('/');
-    std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
-    mode_t mode = 0600;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (create) return std::string("An item of that name already exists.");
-        mode = st.st_mode & 07777;
-    } else if (!create) {
-        return std::string("The reminder no longer exists.");
-    }
-    std::string tmp = dir + "/." + name + "." + randomUuid().substr(0, 8) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return std::string(std::strerror(errno));
-    ::fchmod(fd, mode);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::string err = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return err;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return std::nullopt;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && create) return std::string("An item of that name already exists.");
+    if (!exists && !create) return std::string("The reminder no longer exists.");
+    return PosixFile::replaceFile(path, text, {.keepMode = true});
 }
 
 // Runs fn(0..n-1) on a few threads: parsing files and expanding series are independent per file,
@@ -253,8 +220,7 @@ std::optional<ItemId> parseId(const std::string& id) {
 // The main-thread side: subscribers of the change notice and the pending coalesced notice.
 struct VdirNotifier {
     MainQueue* queue = nullptr;
-    std::map<std::uint64_t, std::function<void()>> subscribers;
-    std::uint64_t nextId = 0;
+    ListenerList<> subscribers;
     WorkItem pending;
 };
 
@@ -457,9 +423,7 @@ VdirEventStore::VdirEventStore(MainQueue& queue, std::string root)
             n->pending = q->after(Seconds(kCoalesceSeconds), [weak] {
                 auto n = weak.lock();
                 if (!n) return;
-                auto subscribers = n->subscribers; // a subscriber may unsubscribe while called
-                for (auto& [id, fn] : subscribers)
-                    if (n->subscribers.count(id)) fn();
+                n->subscribers.notify();
             });
         });
     });
@@ -674,13 +638,7 @@ Subscription VdirEventStore::onStoreChanged(std::function<void()> fn) {
         std::lock_guard g(m_impl->lock);
         if (m_impl->watcher) m_impl->watcher->watch(m_impl->root);
     }
-    auto n = m_notifier;
-    std::uint64_t id = n->nextId++;
-    n->subscribers[id] = std::move(fn);
-    std::weak_ptr<VdirNotifier> weak = n;
-    return Subscription([weak, id] {
-        if (auto n = weak.lock()) n->subscribers.erase(id);
-    });
+    return m_notifier->subscribers.add(std::move(fn));
 }
 
 } // namespace vanto

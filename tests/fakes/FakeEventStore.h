@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "Core/ListenerList.h"
 #include "Ports/EventStore.h"
 
 namespace vanto::test {
@@ -115,21 +116,14 @@ public:
     }
 
     Subscription onStoreChanged(std::function<void()> fn) override {
-        auto id = m_next++;
-        m_subscribers[id] = std::move(fn);
-        return Subscription([this, id] { m_subscribers.erase(id); });
+        return m_subscribers.add(std::move(fn));
     }
-    void fireChanged() {
-        auto copy = m_subscribers;
-        for (auto& [id, fn] : copy)
-            fn();
-    }
+    void fireChanged() { m_subscribers.notify(); }
     std::size_t subscriberCount() const { return m_subscribers.size(); }
 
 private:
     std::deque<std::function<void()>> m_held;
-    std::map<int, std::function<void()>> m_subscribers;
-    int m_next = 0;
+    ListenerList<> m_subscribers;
 };
 
 } // namespace vanto::test

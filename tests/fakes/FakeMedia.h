@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ListenerList.h"
 #include "Ports/Applications.h"
 #include "Ports/ImageCodec.h"
 #include "Ports/PlayerScripting.h"
@@ -63,25 +64,13 @@ public:
 class FakeSleepEvents final : public SleepEvents {
 public:
     bool available() const override { return true; }
-    Subscription onWillSleep(std::function<void()> fn) override { return add(m_sleep, std::move(fn)); }
-    Subscription onDidWake(std::function<void()> fn) override { return add(m_wake, std::move(fn)); }
-    void sleep() { fire(m_sleep); }
-    void wake() { fire(m_wake); }
+    Subscription onWillSleep(std::function<void()> fn) override { return m_sleep.add(std::move(fn)); }
+    Subscription onDidWake(std::function<void()> fn) override { return m_wake.add(std::move(fn)); }
+    void sleep() { m_sleep.notify(); }
+    void wake() { m_wake.notify(); }
 
 private:
-    using List = std::map<int, std::function<void()>>;
-    Subscription add(List& l, std::function<void()> fn) {
-        int id = m_next++;
-        l[id] = std::move(fn);
-        return Subscription([&l, id] { l.erase(id); });
-    }
-    void fire(List& l) {
-        auto copy = l;
-        for (auto& [id, fn] : copy)
-            fn();
-    }
-    int m_next = 0;
-    List m_sleep, m_wake;
+    ListenerList<> m_sleep, m_wake;
 };
 
 class FakePlayerScripting final : public PlayerScripting {

@@ -30,10 +30,8 @@ Seconds minutesToSeconds(std::int64_t minutes) {
 } // namespace
 
 KeepAwake::KeepAwake(Ports ports)
-    : m_ports(std::move(ports)), m_assertions(m_ports.assertions ? *m_ports.assertions : m_noAssertions),
-      m_alert(m_ports.alert ? *m_ports.alert : m_noAlert),
-      m_sleepSwitch(m_ports.commands ? *m_ports.commands : m_noCommands),
-      m_adminShell(m_ports.commands ? *m_ports.commands : m_noCommands) {}
+    : m_ports(std::move(ports)), m_assertions(m_ports.assertions), m_alert(m_ports.alert),
+      m_sleepSwitch(m_ports.commands), m_adminShell(m_ports.commands) {}
 
 KeepAwake::~KeepAwake() {
     m_stopWork.cancel();
@@ -137,8 +135,7 @@ void KeepAwake::checkBattery() {
 }
 
 PowerState KeepAwake::powerState() const {
-    if (!m_ports.powerSources) return {};
-    return powerStateFrom(m_ports.powerSources->copy());
+    return powerStateFrom(m_ports.powerSources.copy());
 }
 
 PowerState

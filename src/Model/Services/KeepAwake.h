@@ -8,9 +8,11 @@
 
 #include "Core/Published.h"
 #include "Model/Services/LidClosedRule.h"
+#include "Ports/CommandRunner.h"
+#include "Ports/ConsentAlert.h"
 #include "Ports/MainQueue.h"
+#include "Ports/PowerAssertions.h"
 #include "Ports/PowerSources.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 
 namespace vanto {
 
@@ -40,15 +42,16 @@ struct PowerState {
 // screen on and with the lid closed. Main thread only.
 class KeepAwake {
 public:
-    // A port left out counts as unavailable: nothing is held, no command runs, no alert shows.
+    // Where a facility is missing its port reports itself unavailable (Ports/Unavailable): nothing is
+    // held, no command runs, no alert shows, and without power information the machine counts as on
+    // external power.
     struct Ports {
         MainQueue& queue;
         KeepAwakeSettings& settings;
-        PowerAssertions* assertions = nullptr;
-        CommandRunner* commands = nullptr;
-        ConsentAlert* alert = nullptr;
-        // Without power-source information the machine counts as on external power.
-        PowerSources* powerSources = nullptr;
+        PowerAssertions& assertions;
+        CommandRunner& commands;
+        ConsentAlert& alert;
+        PowerSources& powerSources;
         // Closes every notch panel before the consent alert, so the alert and the prompt come first.
         std::function<void()> beforePrompt = {};
         // The login name for the sudoers rule; the process's own user when empty.
@@ -107,9 +110,6 @@ private:
     void switchSleepBackOn();
     std::string currentLoginName() const;
 
-    UnavailablePowerAssertions m_noAssertions;
-    UnavailableCommandRunner m_noCommands;
-    UnavailableConsentAlert m_noAlert;
     Ports m_ports;
     PowerAssertions& m_assertions;
     ConsentAlert& m_alert;

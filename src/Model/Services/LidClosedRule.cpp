@@ -32,7 +32,9 @@ bool isValidLoginName(const std::string& name) {
 
 namespace {
 std::string commandLine(const char* verb) {
-    std::string s = std::string(systemctl) + " " + verb + " --runtime";
+    // Appended rather than added: g++ 12 wrongly sees the sum of strings overflow here.
+    std::string s(systemctl);
+    s.append(" ").append(verb).append(" --runtime");
     for (auto& t : sleepTargets())
         s += " " + t;
     return s;

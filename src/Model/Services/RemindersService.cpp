@@ -176,6 +176,15 @@ void RemindersService::tick() {
 std::optional<std::string> RemindersService::save(const EventStore::ReminderEdit& edit) {
     auto error = m_store.save(edit);
     if (error) Log::error("saving a reminder failed: " + *error);
+    // Before the reload, so the rows it brings back already know why.
+    if (!edit.id.empty() && (error || refusals().count(edit.id))) {
+        auto why = refusals();
+        if (error)
+            why[edit.id] = *error;
+        else
+            why.erase(edit.id);
+        refusals = std::move(why);
+    }
     reload();
     return error;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +50,9 @@ public:
     Published<Access> access{Access::unknown};
     Published<std::vector<TaskItem>> tasks{};
     Published<std::vector<ListInfo>> lists{};
+    // Why the last completion or snooze of a task did not save, by task id, so that its row can say
+    // so; gone once that task saves.
+    Published<std::map<std::string, std::string>> refusals{};
     // Bumped on every due check (every 20 s once started), so relative due times redraw.
     Published<std::uint64_t> willChange{0};
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Ports/Unavailable/PasteboardUnavailable.h"
-#include "Ports/Unavailable/PngConverterUnavailable.h"
-#include "Ports/Unavailable/SystemBeepUnavailable.h"
+#include "Core/Log.h"
 
 namespace vanto {
 
@@ -15,9 +13,12 @@ constexpr const char* kAwakeEndedDefault = "Your computer can sleep again";
 } // namespace
 
 namespace {
-template <class Port, class Unavailable> Port& orUnavailable(Port* port) {
-    static Unavailable none;
-    return port ? *port : none;
+template <class Port> Port& need(Port* port, const char* name) {
+    if (!port) {
+        Log::error(std::string("the hub was built without its port ").append(name));
+        std::abort();
+    }
+    return *port;
 }
 
 ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Ports& ports,
@@ -25,9 +26,9 @@ ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Por
     ShelfModel::Desktop desktop = ports.shelfDesktop;
     desktop.closeAllPanels = std::move(closeAllPanels);
     ShelfModel::Ports shelf{queue,
-                            orUnavailable<Pasteboard, PasteboardUnavailable>(ports.pasteboard),
-                            orUnavailable<SystemBeep, SystemBeepUnavailable>(ports.beep),
-                            orUnavailable<PngConverter, PngConverterUnavailable>(ports.pngConverter),
+                            need(ports.pasteboard, "pasteboard"),
+                            need(ports.beep, "beep"),
+                            need(ports.pngConverter, "pngConverter"),
                             [&prefs] { return prefs.shelfExpiryDays(); },
                             ShelfStorage::defaultURL(),
                             std::move(desktop)};
@@ -36,48 +37,47 @@ ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Por
 }
 } // namespace
 
-AppModel::AppModel(MainQueue& queue, Prefs& prefs) : AppModel(queue, prefs, Ports()) {}
-
 AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
     : shelf(shelfPorts(queue, prefs, ports,
                        [this] {
                            if (closeAllPanels) closeAllPanels();
                        })),
       m_queue(queue), m_prefs(prefs) {
-    if (const auto& p = ports.media; p && p->processes && p->applications && p->images && p->players)
-        media = std::make_unique<MediaController>(MediaController::Ports{
-            queue, *p->processes, *p->applications, *p->images, *p->players, p->sleep, p->adapter});
-    if (ports.power) battery = std::make_unique<BatteryMonitor>(*ports.power);
-    if (ports.audio) volume = std::make_unique<VolumeMonitor>(*ports.audio, queue);
-    if (ports.backlight && ports.keys)
-        brightness = std::make_unique<BrightnessMonitor>(*ports.backlight, *ports.keys, queue);
-    if (ports.calendarStore)
-        calendar = std::make_unique<CalendarService>(
-            queue, *ports.calendarStore,
-            CalendarService::Settings{
-                [&prefs] { return prefs.calendarEnabled(); }, [&prefs] { return prefs.hiddenCalendars(); },
-                [&prefs] { return prefs.calendarDays(); }, [&prefs] { return prefs.meetingHeadsUp(); }});
-    timer = std::make_unique<TimerModel>(queue, ports.sound, [&prefs] { return prefs.timerSound(); });
-    if (ports.camera) mirror = std::make_unique<MirrorModel>(*ports.camera, queue);
-    if (ports.remindersStore)
-        reminders = std::make_unique<RemindersService>(
-            queue, *ports.remindersStore,
-            RemindersService::Settings{[&prefs] { return prefs.hiddenTaskLists(); },
-                                       [&prefs] {
-                                           return prefs.taskScope() == TaskScope::all
-                                                      ? RemindersService::Scope::all
-                                                      : RemindersService::Scope::today;
-                                       },
-                                       [&prefs] { return prefs.taskAddList(); },
-                                       [&prefs] { return prefs.taskAlerts(); }});
+    media = std::make_unique<MediaController>(
+        MediaController::Ports{queue, need(ports.processes, "processes"),
+                               need(ports.applications, "applications"), need(ports.images, "images"),
+                               need(ports.players, "players"), &need(ports.sleep, "sleep"), ports.adapter});
+    PowerSources& power = need(ports.power, "power");
+    battery = std::make_unique<BatteryMonitor>(power);
+    volume = std::make_unique<VolumeMonitor>(need(ports.audio, "audio"), queue);
+    brightness = std::make_unique<BrightnessMonitor>(need(ports.backlight, "backlight"),
+                                                     need(ports.keys, "keys"), queue);
+    calendar = std::make_unique<CalendarService>(
+        queue, need(ports.calendarStore, "calendarStore"),
+        CalendarService::Settings{
+            [&prefs] { return prefs.calendarEnabled(); }, [&prefs] { return prefs.hiddenCalendars(); },
+            [&prefs] { return prefs.calendarDays(); }, [&prefs] { return prefs.meetingHeadsUp(); }});
+    timer = std::make_unique<TimerModel>(queue, &need(ports.sound, "sound"),
+                                         [&prefs] { return prefs.timerSound(); });
+    mirror = std::make_unique<MirrorModel>(need(ports.camera, "camera"), queue);
+    reminders = std::make_unique<RemindersService>(
+        queue, need(ports.remindersStore, "remindersStore"),
+        RemindersService::Settings{[&prefs] { return prefs.hiddenTaskLists(); },
+                                   [&prefs] {
+                                       return prefs.taskScope() == TaskScope::all
+                                                  ? RemindersService::Scope::all
+                                                  : RemindersService::Scope::today;
+                                   },
+                                   [&prefs] { return prefs.taskAddList(); },
+                                   [&prefs] { return prefs.taskAlerts(); }});
     m_awakePrefs = std::make_unique<KeepAwakePrefs>(prefs);
-    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{queue, *m_awakePrefs, ports.powerAssertions,
-                                                         ports.commands, ports.consentAlert,
-                                                         ports.powerSources, [this] {
-                                                             if (closeAllPanels) closeAllPanels();
-                                                         }});
-    if (ports.credentials && ports.http)
-        ai = std::make_unique<AIUsageService>(queue, prefs, *ports.credentials, *ports.http);
+    awake = std::make_unique<KeepAwake>(KeepAwake::Ports{
+        queue, *m_awakePrefs, need(ports.powerAssertions, "powerAssertions"),
+        need(ports.commands, "commands"), need(ports.consentAlert, "consentAlert"), power, [this] {
+            if (closeAllPanels) closeAllPanels();
+        }});
+    ai = std::make_unique<AIUsageService>(queue, prefs, need(ports.credentials, "credentials"),
+                                          need(ports.http, "http"));
 }
 
 AppModel::~AppModel() {

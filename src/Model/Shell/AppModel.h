@@ -34,19 +34,17 @@ namespace vanto {
 // and merges their state into the one live activity beside it. Main thread only.
 class AppModel {
 public:
-    // The platform facilities the services are made with, one member per port; the composition
-    // root fills it, tests hand in fakes.
+    // The platform facilities the services are made with, one member per port. Every one must be
+    // set: the composition root hands in a backend for each (one that reports itself unavailable
+    // where this machine has none), tests the fakes of tests/fakes/FakeHubPorts.h or their own.
     struct Ports {
-        // Now playing.
-        struct Media {
-            ProcessLauncher* processes = nullptr;
-            Applications* applications = nullptr;
-            ImageCodec* images = nullptr;
-            PlayerScripting* players = nullptr;
-            SleepEvents* sleep = nullptr;
-            std::optional<MediaController::AdapterPaths> adapter;
-        };
-        std::optional<Media> media;
+        // Now playing; the adapter program where it is installed.
+        ProcessLauncher* processes = nullptr;
+        Applications* applications = nullptr;
+        ImageCodec* images = nullptr;
+        PlayerScripting* players = nullptr;
+        SleepEvents* sleep = nullptr;
+        std::optional<MediaController::AdapterPaths> adapter;
         // Battery, volume and output devices, brightness (with the keys it watches).
         PowerSources* power = nullptr;
         AudioDevices* audio = nullptr;
@@ -57,20 +55,19 @@ public:
         // Where the shelf is kept: the default place when unset; an empty path keeps it nowhere, so
         // nothing is read or written.
         std::optional<std::string> shelfFile;
-        // The shelf's clipboard, alert sound and PNG conversion; unset ones are unavailable.
+        // The shelf's clipboard, alert sound and PNG conversion.
         Pasteboard* pasteboard = nullptr;
         SystemBeep* beep = nullptr;
         PngConverter* pngConverter = nullptr;
         // What acting on shelved items asks of the desktop (pictures, the file manager, opening,
         // sharing, dragging out); unset ones are unavailable. Its panel closing is the hub's own.
         ShelfModel::Desktop shelfDesktop;
-        // The timer's finishing sound; silent when left out.
+        // The timer's finishing sound.
         SystemSound* sound = nullptr;
-        // Keep-awake and lid-closed mode; each one left out counts as unavailable.
+        // Keep-awake and lid-closed mode (with the power sources above).
         PowerAssertions* powerAssertions = nullptr;
         CommandRunner* commands = nullptr;
         ConsentAlert* consentAlert = nullptr;
-        PowerSources* powerSources = nullptr;
         // AI usage: the AI tool's sign-ins and web requests.
         CredentialStore* credentials = nullptr;
         Http* http = nullptr;
@@ -79,7 +76,8 @@ public:
         EventStore* remindersStore = nullptr;
     };
 
-    AppModel(MainQueue& queue, Prefs& prefs);
+    // Builds every service on the ports; a port left unset is a fault of the caller and stops the
+    // program at once, naming it.
     AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports);
     ~AppModel();
     AppModel(const AppModel&) = delete;
@@ -90,8 +88,7 @@ public:
     static bool hasShared();
     static void setShared(AppModel* model);
 
-    // ---- Services, in creation order (each lands with its own member here). ----
-    // A service whose ports were not handed in (tests of other parts) is not created.
+    // ---- Services, in creation order; every one exists for the life of the hub. ----
     std::unique_ptr<MediaController> media;
     std::unique_ptr<BatteryMonitor> battery;
     std::unique_ptr<VolumeMonitor> volume;

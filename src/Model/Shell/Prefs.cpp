@@ -142,6 +142,54 @@ bool looseBool(const std::optional<json>& v) {
     return false;
 }
 
+// The strict reading of each kind of setting.
+template <class T> std::optional<T> decode(const std::optional<json>& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return asBool(v);
+    } else if constexpr (std::is_same_v<T, int>) {
+        return asInt(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return asDouble(v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return asString(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        return asEnum<T>(v);
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return asStringList(v);
+    } else if constexpr (std::is_same_v<T, std::set<std::string>>) {
+        auto list = asStringList(v);
+        if (!list) return std::nullopt;
+        return T(list->begin(), list->end());
+    } else if constexpr (std::is_same_v<T, Prefs::TextMap>) {
+        return asStringMap(v);
+    } else {
+        return asEnumList<typename T::value_type>(v);
+    }
+}
+
+// The AI tools found on this machine, Claude Code when there are none.
+std::vector<AITool> toolsFound(const Prefs::ToolProbe& probe) {
+    const Prefs::ToolsOnMachine found = probe ? probe() : Prefs::ToolsOnMachine{};
+    std::vector<AITool> tools;
+    if (found.claude) tools.push_back(AITool::claude);
+    if (found.codex) tools.push_back(AITool::codex);
+    if (tools.empty()) tools.push_back(AITool::claude);
+    return tools;
+}
+
+// Reads one setting as its table row says; a value that does not read leaves the default.
+template <class T>
+void readSetting(Published<T>& p, const std::optional<json>& stored, Prefs::Reading reading,
+                 const Prefs::ToolProbe& probe) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (reading == Prefs::Reading::loose) return p.set(looseBool(stored));
+    }
+    if (auto v = decode<T>(stored)) return p.set(std::move(*v));
+    if constexpr (std::is_same_v<T, std::vector<AITool>>) {
+        if (reading == Prefs::Reading::probed) p.set(toolsFound(probe));
+    }
+}
+
 bool contains(const std::vector<HomeWidget>& list, HomeWidget w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
@@ -174,71 +222,11 @@ void Prefs::setShared(Prefs* prefs) {
 }
 
 void Prefs::readAll() {
-    auto get = [this](const char* key) { return m_store.value(key); };
-    auto readBool = [&](Published<bool>& p, const char* key) {
-        if (auto v = asBool(get(key))) p.set(*v);
-    };
-    auto readInt = [&](Published<int>& p, const char* key) {
-        if (auto v = asInt(get(key))) p.set(*v);
-    };
-    auto readEnum = [&](auto& p, const char* key) {
-        using E = std::decay_t<decltype(p.get())>;
-        if (auto v = asEnum<E>(get(key))) p.set(*v);
-    };
-
-    readEnum(display, "display");
-    readEnum(gesture, "gesture");
-    if (auto v = asDouble(get("hoverDelay"))) hoverDelay.set(*v);
-    readBool(hideInFullScreen, "hideInFullScreen");
-    readBool(haptics, "haptics");
-    readBool(showOnNonNotchDisplays, "showOnNonNotchDisplays");
-    readEnum(externalLook, "externalLook");
-    if (auto v = asEnumList<HomeWidget>(get("widgets"))) widgets.set(*v);
+#define VANTO_PREFS_READ(name, Type, fallback, reading)                                                      \
+    readSetting(name, m_store.value(#name), Reading::reading, m_probe);
+    VANTO_PREFS_SETTINGS(VANTO_PREFS_READ)
+#undef VANTO_PREFS_READ
     migrateWidgets();
-    readBool(mediaBesideNotch, "mediaBesideNotch");
-    readBool(mediaPopOnTrackChange, "mediaPopOnTrackChange");
-    readEnum(hudMode, "hudMode");
-    readBool(batteryCharging, "batteryCharging");
-    readBool(batteryLowAlert, "batteryLowAlert");
-    readBool(batteryPercentBeside, "batteryPercentBeside");
-    readBool(devicesAlert, "devicesAlert");
-    readBool(calendarEnabled, "calendarEnabled");
-    if (auto v = asStringList(get("hiddenCalendars"))) hiddenCalendars.set({v->begin(), v->end()});
-    readBool(meetingHeadsUp, "meetingHeadsUp");
-    readInt(calendarDays, "calendarDays");
-    readEnum(taskScope, "taskScope");
-    if (auto v = asStringList(get("hiddenTaskLists"))) hiddenTaskLists.set({v->begin(), v->end()});
-    if (auto v = asString(get("taskAddList"))) taskAddList.set(*v);
-    readBool(taskAlerts, "taskAlerts");
-    readInt(awakeMinutes, "awakeMinutes");
-    readBool(awakeScreenOn, "awakeScreenOn");
-    readBool(awakeLidClosed, "awakeLidClosed");
-    readBool(awakeBeside, "awakeBeside");
-    readBool(awakeStopLowBattery, "awakeStopLowBattery");
-    if (auto v = asStringMap(get("widgetSizes"))) widgetSizes.set(*v);
-    if (auto v = asEnumList<AITool>(get("aiTools"))) {
-        aiTools.set(*v);
-    } else {
-        const ToolsOnMachine found = m_probe ? m_probe() : ToolsOnMachine{};
-        std::vector<AITool> tools;
-        if (found.claude) tools.push_back(AITool::claude);
-        if (found.codex) tools.push_back(AITool::codex);
-        if (tools.empty()) tools.push_back(AITool::claude);
-        aiTools.set(tools);
-    }
-    if (auto v = asStringList(get("hiddenClaudeAccounts"))) hiddenClaudeAccounts.set(*v);
-    if (auto v = asEnumList<AILimit>(get("aiLimits"))) aiLimits.set(*v);
-    if (auto v = asString(get("claudeTokenURL"))) claudeTokenURL.set(*v);
-    if (auto v = asString(get("claudeUsageURL"))) claudeUsageURL.set(*v);
-    if (auto v = asString(get("claudeClientID"))) claudeClientID.set(*v);
-    readBool(shelfEnabled, "shelfEnabled");
-    readBool(shelfOpenOnDrag, "shelfOpenOnDrag");
-    readInt(shelfExpiryDays, "shelfExpiryDays");
-    readBool(timerSound, "timerSound");
-    readBool(mirrorFlip, "mirrorFlip");
-    readBool(hotKeyEnabled, "hotKeyEnabled");
-    readBool(showMenuBarIcon, "showMenuBarIcon");
-    onboarded.set(looseBool(get("onboarded")));
 }
 
 // Brings a home row stored by an earlier version up to date: the tasks and keep-awake cards came
@@ -278,49 +266,9 @@ void Prefs::writeOnChange() {
         using T = std::decay_t<decltype(published.get())>;
         m_writers += published.changes([this, key](const T& v) { m_store.set(key, encode(v)); });
     };
-    bind(display, "display");
-    bind(gesture, "gesture");
-    bind(hoverDelay, "hoverDelay");
-    bind(hideInFullScreen, "hideInFullScreen");
-    bind(haptics, "haptics");
-    bind(showOnNonNotchDisplays, "showOnNonNotchDisplays");
-    bind(externalLook, "externalLook");
-    bind(widgets, "widgets");
-    bind(mediaBesideNotch, "mediaBesideNotch");
-    bind(mediaPopOnTrackChange, "mediaPopOnTrackChange");
-    bind(hudMode, "hudMode");
-    bind(batteryCharging, "batteryCharging");
-    bind(batteryLowAlert, "batteryLowAlert");
-    bind(batteryPercentBeside, "batteryPercentBeside");
-    bind(devicesAlert, "devicesAlert");
-    bind(calendarEnabled, "calendarEnabled");
-    bind(hiddenCalendars, "hiddenCalendars");
-    bind(meetingHeadsUp, "meetingHeadsUp");
-    bind(calendarDays, "calendarDays");
-    bind(taskScope, "taskScope");
-    bind(hiddenTaskLists, "hiddenTaskLists");
-    bind(taskAddList, "taskAddList");
-    bind(taskAlerts, "taskAlerts");
-    bind(awakeMinutes, "awakeMinutes");
-    bind(awakeScreenOn, "awakeScreenOn");
-    bind(awakeLidClosed, "awakeLidClosed");
-    bind(awakeBeside, "awakeBeside");
-    bind(awakeStopLowBattery, "awakeStopLowBattery");
-    bind(widgetSizes, "widgetSizes");
-    bind(aiTools, "aiTools");
-    bind(hiddenClaudeAccounts, "hiddenClaudeAccounts");
-    bind(aiLimits, "aiLimits");
-    bind(claudeTokenURL, "claudeTokenURL");
-    bind(claudeUsageURL, "claudeUsageURL");
-    bind(claudeClientID, "claudeClientID");
-    bind(shelfEnabled, "shelfEnabled");
-    bind(shelfOpenOnDrag, "shelfOpenOnDrag");
-    bind(shelfExpiryDays, "shelfExpiryDays");
-    bind(timerSound, "timerSound");
-    bind(mirrorFlip, "mirrorFlip");
-    bind(hotKeyEnabled, "hotKeyEnabled");
-    bind(showMenuBarIcon, "showMenuBarIcon");
-    bind(onboarded, "onboarded");
+#define VANTO_PREFS_WRITE(name, Type, fallback, reading) bind(name, #name);
+    VANTO_PREFS_SETTINGS(VANTO_PREFS_WRITE)
+#undef VANTO_PREFS_WRITE
 }
 
 WidgetSize Prefs::size(HomeWidget widget) const {

@@ -12,6 +12,67 @@
 
 namespace vanto {
 
+// Every stored setting, declared once: its name, which is also its key in the store; its type; its
+// default; and how a stored value is read:
+//   strict: a value of the setting's own kind, anything else reads as the default;
+//   loose:  a yes/no read leniently from numbers and texts too (a missing key is no);
+//   probed: strict, and a missing key gives what the tools on this machine suggest.
+// The members, reading, writing and the tests all walk this table.
+#define VANTO_PREFS_SETTINGS(X)                                                                              \
+    /* Displays and the pointer. */                                                                          \
+    X(display, DisplayChoice, DisplayChoice::all, strict)                                                    \
+    X(gesture, OpenGesture, OpenGesture::hover, strict)                                                      \
+    X(hoverDelay, double, 0.12, strict) /* seconds */                                                        \
+    X(hideInFullScreen, bool, true, strict)                                                                  \
+    X(haptics, bool, true, strict)                                                                           \
+    X(showOnNonNotchDisplays, bool, true, strict)                                                            \
+    X(externalLook, ExternalLook, ExternalLook::same, strict)                                                \
+    /* The home row. */                                                                                      \
+    X(widgets, std::vector<HomeWidget>, Prefs::defaultWidgets(), strict)                                     \
+    /* Live activities and moments. */                                                                       \
+    X(mediaBesideNotch, bool, true, strict)                                                                  \
+    X(mediaPopOnTrackChange, bool, false, strict)                                                            \
+    X(hudMode, HUDMode, HUDMode::off, strict)                                                                \
+    X(batteryCharging, bool, true, strict)                                                                   \
+    X(batteryLowAlert, bool, true, strict)                                                                   \
+    X(batteryPercentBeside, bool, false, strict)                                                             \
+    X(devicesAlert, bool, true, strict)                                                                      \
+    /* Calendar and tasks. */                                                                                \
+    X(calendarEnabled, bool, true, strict)                                                                   \
+    X(hiddenCalendars, std::set<std::string>, std::set<std::string>(), strict)                               \
+    X(meetingHeadsUp, bool, true, strict)                                                                    \
+    X(calendarDays, int, 7, strict)                                                                          \
+    X(taskScope, TaskScope, TaskScope::today, strict)                                                        \
+    X(hiddenTaskLists, std::set<std::string>, std::set<std::string>(), strict)                               \
+    X(taskAddList, std::string, std::string(), strict)                                                       \
+    X(taskAlerts, bool, true, strict)                                                                        \
+    /* Keep-awake. */                                                                                        \
+    X(awakeMinutes, int, 60, strict)                                                                         \
+    X(awakeScreenOn, bool, true, strict)                                                                     \
+    X(awakeLidClosed, bool, false, strict)                                                                   \
+    X(awakeBeside, bool, true, strict)                                                                       \
+    X(awakeStopLowBattery, bool, true, strict)                                                               \
+    /* Card sizes: HomeWidget raw string to WidgetSize raw string, read through size(). */                   \
+    X(widgetSizes, Prefs::TextMap, Prefs::TextMap(), strict)                                                 \
+    /* AI usage. */                                                                                          \
+    X(aiTools, std::vector<AITool>, std::vector<AITool>{AITool::claude}, probed)                             \
+    X(hiddenClaudeAccounts, std::vector<std::string>, std::vector<std::string>(), strict)                    \
+    X(aiLimits, std::vector<AILimit>, (std::vector<AILimit>{AILimit::fiveHour, AILimit::weekly}), strict)    \
+    /* Where the Claude limits are asked for and as which client; only https addresses are used. */          \
+    X(claudeTokenURL, std::string, std::string(Prefs::kClaudeTokenURL), strict)                              \
+    X(claudeUsageURL, std::string, std::string(Prefs::kClaudeUsageURL), strict)                              \
+    X(claudeClientID, std::string, std::string(Prefs::kClaudeClientID), strict)                              \
+    /* Shelf. */                                                                                             \
+    X(shelfEnabled, bool, true, strict)                                                                      \
+    X(shelfOpenOnDrag, bool, true, strict)                                                                   \
+    X(shelfExpiryDays, int, 0, strict)                                                                       \
+    /* The rest. */                                                                                          \
+    X(timerSound, bool, true, strict)                                                                        \
+    X(mirrorFlip, bool, true, strict)                                                                        \
+    X(hotKeyEnabled, bool, true, strict)                                                                     \
+    X(showMenuBarIcon, bool, true, strict)                                                                   \
+    X(onboarded, bool, false, loose)
+
 // Every stored setting, one published property per setting, each stored under a key equal to its
 // name. Reading is forgiving (a missing or wrong-kinded value gives the default); every assignment,
 // also of an equal value, is written to the store at once, before other observers hear of it.
@@ -38,6 +99,10 @@ public:
     static bool hasShared();
     static void setShared(Prefs* prefs);
 
+    using TextMap = std::map<std::string, std::string>;
+    // How a stored value is read (the table's last column).
+    enum class Reading { strict, loose, probed };
+
     // The store the settings live in; a few keys that are no properties live there too.
     DefaultsStore& store() { return m_store; }
 
@@ -45,60 +110,6 @@ public:
     WidgetSize size(HomeWidget widget) const;
     // Stores the size for the card (medium too: an entry is never removed) and publishes the map.
     void setSize(HomeWidget widget, WidgetSize size);
-
-    // Displays and the pointer.
-    Published<DisplayChoice> display{DisplayChoice::all};
-    Published<OpenGesture> gesture{OpenGesture::hover};
-    Published<double> hoverDelay{0.12}; // seconds
-    Published<bool> hideInFullScreen{true};
-    Published<bool> haptics{true};
-    Published<bool> showOnNonNotchDisplays{true};
-    Published<ExternalLook> externalLook{ExternalLook::same};
-    // The home row.
-    Published<std::vector<HomeWidget>> widgets{defaultWidgets()};
-    // Live activities and moments.
-    Published<bool> mediaBesideNotch{true};
-    Published<bool> mediaPopOnTrackChange{false};
-    Published<HUDMode> hudMode{HUDMode::off};
-    Published<bool> batteryCharging{true};
-    Published<bool> batteryLowAlert{true};
-    Published<bool> batteryPercentBeside{false};
-    Published<bool> devicesAlert{true};
-    // Calendar and tasks.
-    Published<bool> calendarEnabled{true};
-    Published<std::set<std::string>> hiddenCalendars{};
-    Published<bool> meetingHeadsUp{true};
-    Published<int> calendarDays{7};
-    Published<TaskScope> taskScope{TaskScope::today};
-    Published<std::set<std::string>> hiddenTaskLists{};
-    Published<std::string> taskAddList{std::string()};
-    Published<bool> taskAlerts{true};
-    // Keep-awake.
-    Published<int> awakeMinutes{60};
-    Published<bool> awakeScreenOn{true};
-    Published<bool> awakeLidClosed{false};
-    Published<bool> awakeBeside{true};
-    Published<bool> awakeStopLowBattery{true};
-    // Card sizes: HomeWidget raw string to WidgetSize raw string, read through size().
-    Published<std::map<std::string, std::string>> widgetSizes{};
-    // AI usage.
-    Published<std::vector<AITool>> aiTools{std::vector<AITool>{AITool::claude}};
-    Published<std::vector<std::string>> hiddenClaudeAccounts{};
-    Published<std::vector<AILimit>> aiLimits{std::vector<AILimit>{AILimit::fiveHour, AILimit::weekly}};
-    // Where the Claude limits are asked for and as which client; only https addresses are used.
-    Published<std::string> claudeTokenURL{std::string(kClaudeTokenURL)};
-    Published<std::string> claudeUsageURL{std::string(kClaudeUsageURL)};
-    Published<std::string> claudeClientID{std::string(kClaudeClientID)};
-    // Shelf.
-    Published<bool> shelfEnabled{true};
-    Published<bool> shelfOpenOnDrag{true};
-    Published<int> shelfExpiryDays{0};
-    // The rest.
-    Published<bool> timerSound{true};
-    Published<bool> mirrorFlip{true};
-    Published<bool> hotKeyEnabled{true};
-    Published<bool> showMenuBarIcon{true};
-    Published<bool> onboarded{false};
 
     static std::vector<HomeWidget> defaultWidgets();
 
@@ -109,6 +120,11 @@ public:
     static constexpr const char* kClaudeTokenURL = "https://console.anthropic.com/v1/oauth/token";
     static constexpr const char* kClaudeUsageURL = "https://api.anthropic.com/api/oauth/usage";
     static constexpr const char* kClaudeClientID = "4f7a8e3c-b6d2-4a15-9c07-e2b81f5d3a69";
+
+    // One published property per setting of the table above.
+#define VANTO_PREFS_MEMBER(name, Type, fallback, reading) Published<Type> name{fallback};
+    VANTO_PREFS_SETTINGS(VANTO_PREFS_MEMBER)
+#undef VANTO_PREFS_MEMBER
 
 private:
     void readAll();

@@ -17,7 +17,7 @@ template <class Fn, class... A> void call(const Fn& fn, const char* missing, A&&
         fn(std::forward<A>(args)...);
         return;
     }
-    Log::error(std::string("a URL command was ignored: this build has no ") + missing);
+    Log::error(std::string("a URL command was ignored: this build has no ").append(missing));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Ports/CommandRunner.h"
 #include "Ports/ConsentAlert.h"
 #include "Ports/PowerAssertions.h"
+#include "Ports/PowerSources.h"
 
 namespace vanto {
 
@@ -29,6 +30,24 @@ public:
     bool ask(const std::string&, const std::string&, const std::string&, const std::string&) override {
         return false;
     }
+};
+
+// No power information: copy() gives nothing, which reads as a machine without a battery.
+class UnavailablePowerSources final : public PowerSources {
+public:
+    bool available() const override { return false; }
+    std::optional<std::vector<std::optional<Description>>> copy() override { return std::nullopt; }
+    bool lowPowerMode() override { return false; }
+    bool watchSources(std::function<void()>) override { return false; }
+    bool watchLowPowerMode(std::function<void()>) override { return false; }
+};
+
+// One of each, for a keep-awake on a machine without these facilities.
+struct UnavailableSystemPorts {
+    UnavailablePowerAssertions assertions;
+    UnavailableCommandRunner commands;
+    UnavailableConsentAlert alert;
+    UnavailablePowerSources powerSources;
 };
 
 } // namespace vanto

@@ -69,9 +69,16 @@ void TaskRow::setTicked(bool ticked) {
     update();
 }
 
+void TaskRow::setRefusal(const QString& reason) {
+    m_refusal = reason;
+    setToolTip(reason.isEmpty() ? QString() : reason.toHtmlEscaped());
+    updateGeometry();
+    update();
+}
+
 QSize TaskRow::sizeHint() const {
     const double title = QFontMetricsF(titleFont(false)).height();
-    const double due = m_hasDue ? QFontMetricsF(dueFont()).height() : 0;
+    const double due = m_hasDue || !m_refusal.isEmpty() ? QFontMetricsF(dueFont()).height() : 0;
     return {120, int(std::ceil(std::max(title + due, kTick + 2)))};
 }
 
@@ -89,6 +96,13 @@ void TaskRow::paintEvent(QPaintEvent*) {
     p.setFont(tf);
     p.setPen(m_ticked ? Paint::qcolor(Color::dim()) : QColor(Qt::white));
     p.drawText(QPointF(x, tm.ascent()), tm.elidedText(Paint::qstr(m_task.title), Qt::ElideRight, w));
+    if (!m_refusal.isEmpty()) {
+        const QFontMetricsF dm(dueFont());
+        p.setFont(dueFont());
+        p.setPen(Paint::qcolor(Color::systemOrange()));
+        p.drawText(QPointF(x, tm.height() + dm.ascent()), dm.elidedText(m_refusal, Qt::ElideRight, w));
+        return;
+    }
     if (!m_hasDue) return;
     const TimePoint now = m_now();
     const auto text = TasksWidget::dueText(m_task, now);

@@ -23,6 +23,9 @@ public:
     void setTicked(bool ticked);
     bool ticked() const { return m_ticked; }
     QAbstractButton* tickButton() const { return m_tick; }
+    // Why ticking or snoozing it did not save, shown in place of the due text; empty: nothing.
+    void setRefusal(const QString& reason);
+    const QString& refusal() const { return m_refusal; }
 
     std::function<void(const TaskItem&)> onTick;
     // The context menu, asked for at a screen position; unset in snapshots.
@@ -41,6 +44,7 @@ private:
     std::function<TimePoint()> m_now;
     bool m_ticked = false;
     bool m_hasDue;
+    QString m_refusal;
     QAbstractButton* m_tick;
 };
 

@@ -185,6 +185,7 @@ TasksWidget::TasksWidget(RemindersService& reminders, Prefs& prefs, NotchContext
 
     m_subscriptions += m_reminders.access.changes([this](const auto&) { refreshAccess(); });
     m_subscriptions += m_reminders.tasks.changes([this](const auto&) { rebuildRows(); });
+    m_subscriptions += m_reminders.refusals.changes([this](const auto&) { rebuildRows(); });
     m_subscriptions += m_reminders.lists.changes([this](const auto&) { rebuildRows(); });
     m_subscriptions += m_reminders.willChange.changes([this](const auto&) {
         for (TaskRow* r : m_rows)
@@ -333,7 +334,11 @@ void TasksWidget::addRows(std::size_t from) {
         const TaskItem& t = tasks[i];
         auto* row = new TaskRow(
             t, [this] { return now(); }, m_listContent);
-        row->setTicked(isTicked(t.id));
+        // A task whose completion the store refused is back unticked, saying why.
+        const auto why = m_reminders.refusals().find(t.id);
+        const bool refused = why != m_reminders.refusals().end();
+        row->setTicked(isTicked(t.id) && !refused);
+        if (refused) row->setRefusal(QStringLiteral("Not saved: ") + Paint::qstr(why->second));
         row->onTick = [this](const TaskItem& task) { tick(task); };
         if (!still) {
             RemindersService* service = &m_reminders;

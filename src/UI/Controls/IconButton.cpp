@@ -9,7 +9,7 @@ namespace vanto {
 
 IconButton::IconButton(std::string symbol, double size, QString help, std::function<void()> action,
                        QWidget* parent)
-    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_size(size) {
+    : HoverButton(parent), m_symbol(std::move(symbol)), m_size(size) {
     setToolTip(help);
     setAccessibleName(help);
     setFocusPolicy(Qt::TabFocus);
@@ -31,18 +31,6 @@ QSize IconButton::sizeHint() const {
     return {side, side};
 }
 
-void IconButton::enterEvent(QEnterEvent* e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void IconButton::leaveEvent(QEvent* e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 bool IconButton::hitButton(const QPoint& pos) const {
     const QPointF c = QRectF(rect()).center();
     const double r = width() / 2.0;
@@ -53,7 +41,7 @@ bool IconButton::hitButton(const QPoint& pos) const {
 void IconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_hover) {
+    if (hovered()) {
         p.setPen(Qt::NoPen);
         p.setBrush(Paint::white(0.14));
         p.drawEllipse(QRectF(rect()));

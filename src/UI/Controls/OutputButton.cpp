@@ -68,7 +68,7 @@ void OutputMenu::show(VolumeMonitor& volume, QWidget* owner) {
 }
 
 OutputButton::OutputButton(VolumeMonitor& volume, bool showName, QWidget* parent)
-    : QAbstractButton(parent), m_volume(volume), m_showName(showName) {
+    : HoverButton(parent), m_volume(volume), m_showName(showName) {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, [this] { OutputMenu::show(m_volume, this); });
@@ -96,22 +96,10 @@ QSize OutputButton::sizeHint() const {
     return {int(std::ceil(w)), int(std::ceil(h))};
 }
 
-void OutputButton::enterEvent(QEnterEvent* e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void OutputButton::leaveEvent(QEvent* e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 void OutputButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = m_hover ? Paint::white(1) : Paint::qcolor(Color::dim());
+    const QColor ink = hovered() ? Paint::white(1) : Paint::qcolor(Color::dim());
     const char* symbol = OutputDevice::symbol(m_volume.output->kind);
     const QSizeF symbolSize = Paint::symbolSize(symbol, kSymbolPx);
     QRectF area = QRectF(rect());

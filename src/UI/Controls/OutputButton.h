@@ -6,6 +6,7 @@
 
 #include "Core/Published.h"
 #include "Model/Services/VolumeMonitor.h"
+#include "UI/Controls/HoverButton.h"
 
 class QMenu;
 
@@ -30,23 +31,19 @@ QMenu* build(VolumeMonitor& volume, QWidget* owner = nullptr);
 
 // Shows the current output's symbol (and, with showName, its name and an up-down chevron) and
 // opens the output menu.
-class OutputButton : public QAbstractButton {
+class OutputButton : public HoverButton {
 public:
     OutputButton(VolumeMonitor& volume, bool showName, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    bool hovered() const { return m_hover; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
 
 private:
     void outputChanged();
 
     VolumeMonitor& m_volume;
     bool m_showName;
-    bool m_hover = false;
     Subscription m_output;
 };
 

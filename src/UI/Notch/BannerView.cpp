@@ -85,8 +85,8 @@ std::string BannerView::subtitle(const Moment& m, TimePoint now, const TimerFact
     case Moment::Kind::lowBattery: {
         const auto& s = m.as<Moment::LowBattery>()->battery;
         std::string out = Format::percent(s.level) + " left";
-        if (s.minutesToEmpty) out += std::string(kDot) + "about " + duration(*s.minutesToEmpty);
-        if (!s.lowPowerMode) out += std::string(kDot) + "plug in soon";
+        if (s.minutesToEmpty) out.append(kDot).append("about ").append(duration(*s.minutesToEmpty));
+        if (!s.lowPowerMode) out.append(kDot).append("plug in soon");
         return out;
     }
     case Moment::Kind::output:

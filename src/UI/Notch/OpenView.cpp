@@ -43,7 +43,7 @@ double badgeWidth(int badge) {
 } // namespace
 
 TabChip::TabChip(NotchTab tab, bool selected, int badge, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_tab(tab), m_selected(selected), m_badge(badge) {
+    : HoverButton(parent), m_tab(tab), m_selected(selected), m_badge(badge) {
     setAccessibleName(chipTitle(tab));
     // Checked is how a selected tab reads to assistive technology.
     setCheckable(true);
@@ -73,25 +73,13 @@ QSize TabChip::sizeHint() const {
     return {int(std::ceil(w + 20)), int(std::ceil(h + 10))};
 }
 
-void TabChip::enterEvent(QEnterEvent* e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void TabChip::leaveEvent(QEvent* e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 void TabChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF r = rect();
     if (m_selected)
         p.fillPath(Paint::capsule(r), Paint::white(0.16));
-    else if (m_hover)
+    else if (hovered())
         p.fillPath(Paint::capsule(r), Paint::white(0.08));
     const QColor fg = m_selected ? QColor(Qt::white) : Paint::qcolor(Color::dim());
     double x = 10;

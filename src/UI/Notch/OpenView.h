@@ -7,6 +7,7 @@
 #include "Core/Published.h"
 #include "Model/Notch/NotchModel.h"
 #include "Model/Services/BatteryState.h"
+#include "UI/Controls/HoverButton.h"
 
 class QMimeData;
 
@@ -17,7 +18,7 @@ class LineText;
 class NotchContext;
 
 // One tab of the open panel's header: symbol, title and, from 1 on, a count.
-class TabChip : public QAbstractButton {
+class TabChip : public HoverButton {
     Q_OBJECT
 public:
     TabChip(NotchTab tab, bool selected, int badge, std::function<void()> action, QWidget* parent = nullptr);
@@ -25,19 +26,15 @@ public:
     NotchTab tab() const { return m_tab; }
     bool selected() const { return m_selected; }
     int badge() const { return m_badge; }
-    bool hovered() const { return m_hover; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
 
 private:
     NotchTab m_tab;
     bool m_selected;
     int m_badge;
-    bool m_hover = false;
 };
 
 // The gear with Settings, Pause or Resume and Quit; in a snapshot the bare glyph.

@@ -20,7 +20,7 @@ QFont capsuleFont() {
 
 ShelfAction::ShelfAction(std::string symbol, QString title, QString help, std::function<void()> action,
                          QWidget* parent)
-    : QAbstractButton(parent) {
+    : HoverButton(parent) {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
     set(std::move(symbol), std::move(title), std::move(help));
@@ -42,24 +42,12 @@ QSize ShelfAction::sizeHint() const {
             int(std::ceil(7 + fm.height() + 7))};
 }
 
-void ShelfAction::enterEvent(QEnterEvent* e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void ShelfAction::leaveEvent(QEvent* e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
-}
-
 void ShelfAction::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     if (!isEnabled()) p.setOpacity(0.4);
     const QRectF r = rect();
-    p.fillPath(Paint::rounded(r, 9), Paint::white(m_hover && isEnabled() ? 0.16 : 0.09));
+    p.fillPath(Paint::rounded(r, 9), Paint::white(hovered() && isEnabled() ? 0.16 : 0.09));
     Paint::drawSymbol(p, m_symbol, 11, QRectF(8, 0, 14, r.height()), Qt::white);
     const QFont font = labelFont();
     const QFontMetricsF fm(font);

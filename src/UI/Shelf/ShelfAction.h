@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "UI/Controls/HoverButton.h"
+
 namespace vanto {
 
 // A button of the shelf page's action column: a symbol and a title on a rounded plate that
 // brightens under the pointer. Disabled, it is drawn faded.
-class ShelfAction : public QAbstractButton {
+class ShelfAction : public HoverButton {
     Q_OBJECT
 public:
     ShelfAction(std::string symbol, QString title, QString help, std::function<void()> action,
@@ -16,18 +18,14 @@ public:
     void set(std::string symbol, QString title, QString help);
     const std::string& symbol() const { return m_symbol; }
     const QString& title() const { return m_title; }
-    bool hovered() const { return m_hover; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
 
 private:
     std::string m_symbol;
     QString m_title;
-    bool m_hover = false;
 };
 
 // The small capsule buttons of the drop hint and the sending target ("Paste", "Open AirDrop").
