@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "App/MenuTracker.h"
 #include "CardTestSupport.h"
 #include "Core/LocalCalendar.h"
 #include "LocalTimeZone.h"
@@ -60,10 +61,15 @@ struct TasksCard {
     test::FakePointerMonitor pointer;
     NotchManager manager{*notch.env, screens, pointer,
                          [](NotchModel&) { return std::make_unique<test::FakePanelWindow>(); }};
+    // The application's count of open menus and popups, as the composition root wires it.
+    MenuTracker tracker;
     TasksWidget* card = nullptr;
     std::unique_ptr<test::CardFrame> frame;
 
     TasksCard() {
+        tracker.onBegin = [this] { manager.raiseMenuDepth(); };
+        tracker.onEnd = [this] { manager.lowerMenuDepth(); };
+        tracker.install();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         queue.setNow(local(2026, 3, 2, 10, 0, 30));
         ctx.clock = [this] { return queue.now(); };

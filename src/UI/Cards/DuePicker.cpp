@@ -16,6 +16,7 @@
 #include "Core/LocalCalendar.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/PanelMenu.h"
 
 namespace vanto {
 
@@ -68,23 +69,6 @@ private:
     std::string m_symbol;
 };
 
-// The panel's dark look for a window of its own.
-QPalette darkPalette(QPalette pal) {
-    const QColor base(38, 38, 40), text(Qt::white);
-    pal.setColor(QPalette::Window, base);
-    pal.setColor(QPalette::Base, QColor(28, 28, 30));
-    pal.setColor(QPalette::AlternateBase, base);
-    pal.setColor(QPalette::Button, QColor(58, 58, 62));
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::Highlight, Paint::qcolor(Color::systemBlue()));
-    pal.setColor(QPalette::HighlightedText, text);
-    pal.setColor(QPalette::Disabled, QPalette::Text, Paint::qcolor(Color::faint()));
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, Paint::qcolor(Color::faint()));
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, Paint::qcolor(Color::faint()));
-    return pal;
-}
 } // namespace
 
 QString DuePicker::timeFormat() {
@@ -127,7 +111,7 @@ DuePicker::DuePicker(std::optional<TimePoint> due, bool hasTime, TimePoint now, 
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_now(now), m_hadDue(due.has_value()),
       m_hasTime(hasTime) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setPalette(darkPalette(palette()));
+    PanelMenu::applyDarkLook(this);
     setAutoFillBackground(false);
     setFont(Fonts::text(11));
     setFixedWidth(250);

@@ -8,7 +8,8 @@
 namespace vanto {
 
 QMenu* TaskMenu::build(RemindersService& reminders, const TaskItem& task) {
-    auto* menu = new PanelMenu; // dark, and deletes itself once closed
+    // No view holds it: it stays up, and acts, when the row or the panel goes meanwhile.
+    auto* menu = new PanelMenu;
     RemindersService* service = &reminders;
     QObject::connect(menu->addAction(QStringLiteral("Done")), &QAction::triggered, menu,
                      [service, task] { service->complete(task); });
@@ -23,7 +24,7 @@ QMenu* TaskMenu::build(RemindersService& reminders, const TaskItem& task) {
 }
 
 void TaskMenu::show(RemindersService& reminders, const TaskItem& task, QPoint globalPos) {
-    build(reminders, task)->popup(globalPos);
+    static_cast<PanelMenu*>(build(reminders, task))->open(globalPos);
 }
 
 } // namespace vanto

@@ -20,7 +20,6 @@
 #include "UI/Cards/TaskRow.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
-#include "UI/Controls/MenuHold.h"
 #include "UI/Controls/Paint.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
@@ -199,7 +198,7 @@ TasksWidget::TasksWidget(RemindersService& reminders, Prefs& prefs, NotchContext
 
 TasksWidget::~TasksWidget() {
     m_subscriptions.clear();
-    // The popover goes with the card; the hold it kept lowers the menu count once with it.
+    // The popover goes with the card; the application's menu count hears of it as of any popup.
     if (m_picker) m_picker->closed = nullptr;
     delete m_picker;
 }
@@ -421,7 +420,6 @@ void TasksWidget::setPicking(bool on) {
     }
     auto* picker = new DuePicker(m_pickedDue, m_pickedHasTime, now(), this);
     m_picker = picker;
-    m_hold = std::make_unique<MenuHold>();
     picker->done = [this](std::optional<TimePoint> due, bool hasTime) {
         m_pickedDue = due;
         m_pickedHasTime = hasTime;
@@ -430,7 +428,6 @@ void TasksWidget::setPicking(bool on) {
         setTyping(true);
     };
     picker->closed = [this, picker] {
-        m_hold.reset();
         if (m_picker == picker) m_picker = nullptr;
         picker->deleteLater();
     };

@@ -19,7 +19,6 @@ namespace vanto {
 
 class DuePicker;
 class LineText;
-class MenuHold;
 class NotchContext;
 class Prefs;
 class RemindersService;
@@ -90,7 +89,6 @@ private:
     std::optional<TimePoint> m_pickedDue;
     bool m_pickedHasTime = false;
     QPointer<DuePicker> m_picker;
-    std::unique_ptr<MenuHold> m_hold;
 
     LineText* m_count = nullptr;
     QWidget* m_ask = nullptr;
