@@ -16,46 +16,15 @@
 #include "Linux/ProcessPosix.h"
 #include "Linux/QtMainQueue.h"
 #include "Model/Services/MediaController.h"
+#include "MprisPlayerProcess.h"
 #include "TestEnv.h"
 
 // The real adapter program against a small MPRIS player on the private session bus.
 namespace {
 const QString kAdapter = QStringLiteral(VANTO_BINARY_DIR "/src/vanto-media-adapter");
-const QString kPlayer = QStringLiteral(VANTO_BINARY_DIR "/tests/MprisTestPlayer");
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-class TestPlayer {
-public:
-    TestPlayer() {
-        proc.setProgram(kPlayer);
-        proc.start();
-        EXPECT_TRUE(proc.waitForStarted(5000));
-        EXPECT_TRUE(waitForOutput("ready"));
-    }
-    ~TestPlayer() {
-        proc.write("quit\n");
-        if (!proc.waitForFinished(2000)) proc.kill();
-    }
-    void send(const QByteArray& line) {
-        proc.write(line + "\n");
-        EXPECT_TRUE(waitForOutput("ok " + line));
-    }
-    bool waitForOutput(const QByteArray& needle) {
-        return waitFor([&] {
-            out += proc.readAllStandardOutput();
-            return out.contains(needle);
-        });
-    }
-    QProcess proc;
-    QByteArray out;
-};
+using vanto::test::waitFor;
+using TestPlayer = vanto::test::MprisPlayerProcess;
 
 // The last JSON line of a stream whose payload satisfies `pred`.
 QJsonObject waitForPayload(QProcess& stream, QByteArray& buffer,

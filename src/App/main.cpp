@@ -104,12 +104,12 @@ struct Application {
     std::unique_ptr<vanto::DesktopWindowsX11> desktop;
     std::unique_ptr<vanto::HapticsUnavailable> haptics;
     // Every backend above outlives the model that holds the services.
+    std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::EventStore> calendarStore;
     std::unique_ptr<vanto::EventStore> remindersStore;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::NotchSurface> notch;
-    std::unique_ptr<vanto::DesktopUrlOpener> links;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
     // Destroyed first: the windows' pages observe the model and the settings.
@@ -191,9 +191,11 @@ struct Application {
         };
         // The calendar application is whichever one the desktop opens calendar files with.
         cardServices->openCalendar = [this] {
-            auto entry = vanto::DesktopUrlOpener::handlerFor("text/calendar", vanto::DesktopUrlOpener::associationFiles());
+            auto entry = vanto::DesktopUrlOpener::handlerFor("text/calendar",
+                                                             vanto::DesktopUrlOpener::associationFiles());
             const std::string suffix = ".desktop";
-            if (entry && entry->size() > suffix.size() && entry->ends_with(suffix)) entry->resize(entry->size() - suffix.size());
+            if (entry && entry->size() > suffix.size() && entry->ends_with(suffix))
+                entry->resize(entry->size() - suffix.size());
             if (entry && applications->open(*entry)) return true;
             vanto::Log::error("no calendar application to open");
             return false;
