@@ -413,7 +413,7 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
         file->m_hasTodos = true;
         const std::uint32_t uid = noteUid(icalcomponent_get_uid(c));
         if (!icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
-            file->m_todos.push_back({uid, reminderOf(c)});
+            file->rare().todos.push_back({uid, reminderOf(c)});
     }
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
          c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
@@ -422,13 +422,13 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
     file->m_hasEvents = !series.events.empty();
     if (!file->m_hasEvents && !file->m_hasTodos) return nullptr;
     if (series.repeats)
-        file->m_repeating = source;
+        file->rare().repeating = source;
     else
         file->keepSingles(series);
     file->m_singles.shrink_to_fit();
     file->m_strings.shrink_to_fit();
     file->m_uids.shrink_to_fit();
-    file->m_todos.shrink_to_fit();
+    if (file->m_rare) file->m_rare->todos.shrink_to_fit();
     return file;
 }
 
@@ -449,6 +449,11 @@ void VdirItemFile::keepSingles(const Series& series) {
         s.notes = keep(e.fields.notes);
         m_singles.push_back(s);
     }
+}
+
+VdirItemFile::Rare& VdirItemFile::rare() {
+    if (!m_rare) m_rare = std::make_unique<Rare>();
+    return *m_rare;
 }
 
 std::uint32_t VdirItemFile::noteUid(std::string_view uid) {
@@ -489,8 +494,8 @@ const std::vector<Occurrence>& VdirItemFile::occurrences(TimePoint from, TimePoi
     if (remembers(from, to)) return m_windowResult;
     m_window = {from, to};
     m_windowResult.clear();
-    if (!m_repeating.empty()) {
-        Series series(m_repeating);
+    if (m_rare && !m_rare->repeating.empty()) {
+        Series series(m_rare->repeating);
         series.read();
         expand(series, from, to);
     }
@@ -532,13 +537,15 @@ void VdirItemFile::expand(const Series& series, TimePoint from, TimePoint to) co
 
 std::vector<std::pair<std::string, EventStore::Reminder>> VdirItemFile::incompleteTodos() const {
     std::vector<std::pair<std::string, EventStore::Reminder>> out;
-    for (const Todo& t : m_todos)
+    if (!m_rare) return out;
+    for (const Todo& t : m_rare->todos)
         if (!t.reminder.completed) out.emplace_back(view(m_uids[t.uid]), t.reminder);
     return out;
 }
 
 std::optional<EventStore::Reminder> VdirItemFile::todo(const std::string& uid) const {
-    for (const Todo& t : m_todos)
+    if (!m_rare) return std::nullopt;
+    for (const Todo& t : m_rare->todos)
         if (view(m_uids[t.uid]) == uid) return t.reminder;
     return std::nullopt;
 }

@@ -102,9 +102,14 @@ private:
     bool m_hasEvents = false;
     std::vector<Span> m_uids;
     std::vector<Single> m_singles;
-    std::vector<Todo> m_todos; // those without a RECURRENCE-ID, in file order
-    std::string m_strings;     // the uids and the singles' texts, one after another
-    std::string m_repeating;   // the file's text, when any event repeats; then m_singles is empty
+    std::string m_strings; // the uids and the singles' texts, one after another
+    // What few files have, apart, so that the many files of one event each stay small.
+    struct Rare {
+        std::vector<Todo> todos; // those without a RECURRENCE-ID, in file order
+        std::string repeating;   // the file's text, when any event repeats; then m_singles is empty
+    };
+    std::unique_ptr<Rare> m_rare;
+    Rare& rare();
     mutable std::optional<std::pair<TimePoint, TimePoint>> m_window;
     mutable std::vector<Occurrence> m_windowResult;
 };
