@@ -45,9 +45,10 @@ struct AwakeRig {
     UnavailablePowerSources noSources;
     bool rule;
     AwakeRig(SettingsTestEnv& t, bool ruleInstalled) : rule(ruleInstalled) {
+        // The administrator step installs or removes the rule; switching sleep needs the rule.
         commands.respond = [this](const FakeCommandRunner::Call& c) -> std::optional<int> {
-            if (c.program == "/usr/bin/pkexec" && c.args.at(0) == "/bin/rm") rule = false;
-            return 0;
+            if (c.program == "/usr/bin/pkexec") rule = c.args.at(0) == "/bin/sh";
+            return c.program == "/usr/bin/pkexec" || rule ? 0 : 1;
         };
         t.app->awake = std::make_unique<KeepAwake>(KeepAwake::Ports{
             t.queue, settings, assertions, commands, alert, noSources, [] {},
@@ -157,6 +158,24 @@ TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdminist
     for (const auto& c : awake.commands.calls)
         removed = removed || c.joined() == "/usr/bin/pkexec /bin/rm -f /etc/sudoers.d/vanto";
     EXPECT_TRUE(removed);
+    EXPECT_FALSE(shown(*view, "lidRule"));
+}
+
+// Keeping it awake with the lid closed installs the rule while the page is open: the removal shows.
+TEST(FeaturePages, TheRemovalShowsOnceTheRuleIsInstalledWhileThePageIsOpen) {
+    SettingsTestEnv t;
+    AwakeRig awake(t, false);
+    awake.settings.lidClosed = true;
+    auto view = page(t, SettingsPage::awake);
+    EXPECT_FALSE(shown(*view, "lidRule"));
+    control<QPushButton>(*view, "awakeToggle")->click();
+    ASSERT_TRUE(awake.rule);
+    ASSERT_TRUE(t.app->awake->lidClosedActive());
+    settle();
+    EXPECT_TRUE(shown(*view, "lidRule"));
+    t.app->awake->turnOff();
+    control<QPushButton>(*view, "removeRule")->click();
+    EXPECT_FALSE(awake.rule);
     EXPECT_FALSE(shown(*view, "lidRule"));
 }
 
