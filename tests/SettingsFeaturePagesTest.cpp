@@ -130,10 +130,25 @@ TEST(FeaturePages, TheShelfPageGreysOutWithTheShelfOffAndClearEmptiesIt) {
     EXPECT_FALSE(control<QWidget>(*view, "shelfExpiryDays")->isEnabledTo(view.get()));
     auto* clear = control<QPushButton>(*view, "clearShelf");
     EXPECT_TRUE(clear->isEnabled());
+    // Drawn red while it can clear, grey once there is nothing to clear.
+    auto redPixels = [&] {
+        const QImage img = renderAt2x(*view);
+        const QRect r(clear->mapTo(view.get(), QPoint(0, 0)) * 2, clear->size() * 2);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    EXPECT_GT(redPixels(), 20);
     clear->click();
     EXPECT_TRUE(t.app->shelf.items().empty());
     EXPECT_EQ(control<QLabel>(*view, "shelfCount")->text(), QStringLiteral("0 items"));
     EXPECT_FALSE(clear->isEnabled());
+    EXPECT_EQ(redPixels(), 0);
+    saveRender(renderAt2x(*view), "settings-shelf-cleared");
     // A stored number of days that is no choice shows none.
     t.prefs->shelfExpiryDays = 3;
     EXPECT_EQ(control<QComboBox>(*view, "shelfExpiryDays")->currentIndex(), -1);
@@ -224,7 +239,9 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
     for (SettingsPage p : {SettingsPage::tasks, SettingsPage::calendar}) {
         StoreEnv s;
         auto view = s.page(p);
+        const std::string name = "settings-" + std::string(rawValue(p));
         EXPECT_TRUE(shown(*view, "allowAccess")) << int(p);
+        saveRender(renderAt2x(*view), name + "-no-access");
         if (p == SettingsPage::tasks) {
             s.app->reminders->access = RemindersService::Access::denied;
         } else {
@@ -238,18 +255,24 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         for (auto* l : view->findChildren<QLabel*>())
             found = found || (l->text() == off && l->isVisibleTo(view.get()));
         EXPECT_TRUE(found);
+        saveRender(renderAt2x(*view), name + "-denied");
 
         const std::string markup = "<b>Work</b>";
         if (p == SettingsPage::tasks) {
-            s.app->reminders->lists = std::vector<RemindersService::ListInfo>{
-                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
+            s.app->reminders->lists =
+                std::vector<RemindersService::ListInfo>{{"w", markup, Color::systemGreen()},
+                                                        {"h", "Home", Color::systemOrange()},
+                                                        {"s", "Shopping", Color::systemBlue()}};
             s.app->reminders->access = RemindersService::Access::granted;
         } else {
-            s.app->calendar->calendars = std::vector<CalendarService::CalendarInfo>{
-                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
+            s.app->calendar->calendars =
+                std::vector<CalendarService::CalendarInfo>{{"w", markup, Color::systemGreen()},
+                                                           {"h", "Home", Color::systemOrange()},
+                                                           {"s", "Sport", Color::systemBlue()}};
             s.app->calendar->access = CalendarService::Access::granted;
         }
         settle();
+        saveRender(renderAt2x(*view), name + "-granted");
         auto* work = control<ToggleSwitch>(*view, "list-w");
         ASSERT_NE(work, nullptr);
         EXPECT_TRUE(work->isChecked());
@@ -276,7 +299,6 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         settle();
         EXPECT_EQ(control<ToggleSwitch>(*view, "list-w"), nullptr);
         EXPECT_NE(control<ToggleSwitch>(*view, "list-h"), nullptr);
-        saveRender(renderAt2x(*view), std::string("settings-") + std::string(rawValue(p)));
     }
 }
 
@@ -333,6 +355,7 @@ TEST(FeaturePages, EveryStateOfThePagesRenders) {
         std::vector<ClaudeAccount> accounts;
         std::vector<std::string> hidden;
     } ai[] = {
+        {"no-tools", {}, {}},
         {"one-account", {{"ann@example.com", "ann", "/home/ann/.claude", ok("max")}}, {}},
         {"several-accounts",
          {{"ann@example.com", "ann", "/home/ann/.claude", ok("max")},
@@ -344,6 +367,7 @@ TEST(FeaturePages, EveryStateOfThePagesRenders) {
     for (const Accounts& c : ai) {
         SettingsTestEnv t;
         t.prefs->hiddenClaudeAccounts = c.hidden;
+        if (c.accounts.empty()) t.prefs->aiTools = std::vector<AITool>{};
         auto view = page(t, SettingsPage::ai);
         t.app->ai->checkedClaude = true;
         t.app->ai->claudeAccounts = c.accounts;
@@ -352,6 +376,9 @@ TEST(FeaturePages, EveryStateOfThePagesRenders) {
             auto* s = control<ToggleSwitch>(*view, ("account-" + a.id).c_str());
             ASSERT_NE(s, nullptr) << a.id;
             EXPECT_EQ(s->isChecked(), std::find(c.hidden.begin(), c.hidden.end(), a.id) == c.hidden.end());
+        }
+        if (c.accounts.empty()) {
+            EXPECT_FALSE(shown(*view, "accountsEmpty")) << "no accounts section";
         }
         saveRender(renderAt2x(*view), std::string("settings-ai-") + c.name);
     }
