@@ -1,6 +1,8 @@
-// Reading a calendar store of 5,000 events (200 of them repeating) for a 7-day window: the first
-// read with a fresh store, and a reread when nothing changed.
+// Reading a calendar store of 5,000 events (200 of them repeating) for a 7-day window: the memory a
+// store keeps per event, the first read with a fresh store, and a reread when nothing changed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -47,40 +49,44 @@ struct Fixture {
     }
 };
 
-const std::string& fixture() {
-    static Fixture made{[] {
-        std::string dir = std::filesystem::temp_directory_path().string() + "/vanto-bench-calendars-" +
-                          std::to_string(::getpid());
-        std::filesystem::remove_all(dir);
-        const auto now = system_clock::now();
-        const char* rules[] = {"FREQ=DAILY",
-                               "FREQ=WEEKLY;BYDAY=MO,WE,FR",
-                               "FREQ=MONTHLY;BYMONTHDAY=15",
-                               "FREQ=WEEKLY;INTERVAL=2",
-                               "FREQ=DAILY;COUNT=400",
-                               "FREQ=YEARLY"};
-        for (int i = 0; i < 5000; ++i) {
-            std::string cal = dir + "/calendar" + std::to_string(i % 5);
-            std::filesystem::create_directories(cal);
-            std::string uid = "event-" + std::to_string(i);
-            std::ofstream out(cal + "/" + uid + ".ics");
-            out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:" << uid
-                << "\r\nDTSTAMP:20250101T000000Z\r\n";
-            if (i % 25 == 0) { // 200 repeating series that began one to three years ago
-                auto start = floor<hours>(now - hours(24 * (365 + (i % 730))));
-                out << "DTSTART;TZID=Europe/Berlin:" << stamp(start).substr(0, 15) << "\r\nDURATION:PT45M\r\n"
-                    << "RRULE:" << rules[(i / 25) % 6] << "\r\n";
-            } else { // single events spread over a year around today
-                auto start = floor<minutes>(now + minutes(((i * 7919) % (365 * 24 * 60)) - 182 * 24 * 60));
-                out << "DTSTART:" << stamp(start) << "\r\nDTEND:" << stamp(start + hours(1)) << "\r\n";
-            }
-            out << "SUMMARY:Event " << i << "\r\nLOCATION:Room " << i % 40
-                << "\r\nDESCRIPTION:Notes for the event\\, with a link "
-                   "https://meet.google.com/abc-defg-hij\r\n"
-                << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+std::string makeFixture(const std::string& name, int count) {
+    std::string dir = std::filesystem::temp_directory_path().string() + "/vanto-bench-" + name + "-" +
+                      std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    const auto now = system_clock::now();
+    const char* rules[] = {"FREQ=DAILY",
+                           "FREQ=WEEKLY;BYDAY=MO,WE,FR",
+                           "FREQ=MONTHLY;BYMONTHDAY=15",
+                           "FREQ=WEEKLY;INTERVAL=2",
+                           "FREQ=DAILY;COUNT=400",
+                           "FREQ=YEARLY"};
+    for (int i = 0; i < count; ++i) {
+        std::string cal = dir + "/calendar" + std::to_string(i % 5);
+        std::filesystem::create_directories(cal);
+        std::string uid = "event-" + std::to_string(i);
+        std::ofstream out(cal + "/" + uid + ".ics");
+        out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:" << uid
+            << "\r\nDTSTAMP:20250101T000000Z\r\n";
+        if (i % 25 == 0) { // 200 repeating series that began one to three years ago
+            auto start = floor<hours>(now - hours(24 * (365 + (i % 730))));
+            out << "DTSTART;TZID=Europe/Berlin:" << stamp(start).substr(0, 15) << "\r\nDURATION:PT45M\r\n"
+                << "RRULE:" << rules[(i / 25) % 6] << "\r\n";
+        } else { // single events spread over a year around today
+            auto start = floor<minutes>(now + minutes(((i * 7919) % (365 * 24 * 60)) - 182 * 24 * 60));
+            out << "DTSTART:" << stamp(start) << "\r\nDTEND:" << stamp(start + hours(1)) << "\r\n";
         }
-        return dir;
-    }()};
+        out << "SUMMARY:Event " << i << "\r\nLOCATION:Room " << i % 40
+            << "\r\nDESCRIPTION:Notes for the event\\, with a link "
+               "https://meet.google.com/abc-defg-hij\r\n"
+            << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    return dir;
+}
+
+constexpr int kEvents = 5000;
+
+const std::string& fixture() {
+    static Fixture made{makeFixture("calendars", kEvents)};
     return made.root;
 }
 
@@ -90,6 +96,50 @@ void window(system_clock::time_point& from, system_clock::time_point& to) {
     from = vanto::LocalCalendar::startOfDay(system_clock::now());
     to = *vanto::LocalCalendar::addDays(from, 7);
 }
+
+// Resident set and bytes taken from malloc (every arena) of the whole process.
+struct Footprint {
+    double resident = 0;
+    double heap = 0;
+};
+
+Footprint footprint() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    struct mallinfo2 m = mallinfo2();
+    return {static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)),
+            static_cast<double>(m.uordblks + m.hblkhd)};
+}
+
+// What a store holding the 5,000 events adds to the process once they are read, per event. What any
+// store costs once (libical's zone tables, the reading threads' arenas) is paid first by reading a
+// small store of its own. Runs first, in a process that read nothing else yet.
+void BM_ResidentPerEvent(benchmark::State& state) {
+    const std::string& root = fixture();
+    IdleQueue queue;
+    system_clock::time_point from, to;
+    window(from, to);
+    {
+        Fixture warm{makeFixture("warm", 600)};
+        vanto::VdirEventStore store(queue, warm.root);
+        store.events(from, to, kCalendars);
+    }
+    ::malloc_trim(0);
+    Footprint before, after;
+    std::unique_ptr<vanto::VdirEventStore> store;
+    for (auto _ : state) {
+        before = footprint();
+        store = std::make_unique<vanto::VdirEventStore>(queue, root);
+        benchmark::DoNotOptimize(store->events(from, to, kCalendars).size());
+        after = footprint();
+    }
+    state.counters["resident_B_per_event"] = (after.resident - before.resident) / kEvents;
+    state.counters["heap_B_per_event"] = (after.heap - before.heap) / kEvents;
+}
+BENCHMARK(BM_ResidentPerEvent)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstRead(benchmark::State& state) {
     const std::string& root = fixture();
