@@ -1,7 +1,12 @@
 // Reading a calendar store of 5,000 events (200 of them repeating) for a 7-day window: the memory a
-// store keeps per event, the first read with a fresh store, and a reread when nothing changed.
+// store keeps per event, the first read with a fresh store, and a reread when nothing changed; beside
+// them the same figures of khal listing the same week of the same folders.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,9 +65,10 @@ std::string makeFixture(const std::string& name, int count) {
                            "FREQ=WEEKLY;INTERVAL=2",
                            "FREQ=DAILY;COUNT=400",
                            "FREQ=YEARLY"};
+    for (int k = 0; k < 5; ++k)
+        std::filesystem::create_directories(dir + "/calendar" + std::to_string(k));
     for (int i = 0; i < count; ++i) {
         std::string cal = dir + "/calendar" + std::to_string(i % 5);
-        std::filesystem::create_directories(cal);
         std::string uid = "event-" + std::to_string(i);
         std::ofstream out(cal + "/" + uid + ".ics");
         out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:" << uid
@@ -170,5 +176,63 @@ void BM_RereadUnchanged(benchmark::State& state) {
         benchmark::DoNotOptimize(store.events(from, to, kCalendars).size());
 }
 BENCHMARK(BM_RereadUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct PeerRun {
+    bool ran = false;
+    double ms = 0;
+    double peakResident = 0;
+};
+
+// One `khal list today 7d` over the store, with its own configuration and index beside the store.
+PeerRun khalList(const std::string& root) {
+    const std::string conf = root + "/khal.conf";
+    if (!std::filesystem::exists(conf)) {
+        std::ofstream out(conf);
+        out << "[calendars]\n";
+        for (const auto& c : kCalendars)
+            out << "[[" << c << "]]\npath = " << root << "/" << c << "\n";
+        out << "[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+               "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n[sqlite]\npath = "
+            << root << "/khal.db\n";
+    }
+    const char* argv[] = {"khal", "-c", conf.c_str(), "list", "today", "7d", nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto began = steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "khal", &quiet, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed) return {};
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {true, duration<double, std::milli>(steady_clock::now() - began).count(),
+            static_cast<double>(usage.ru_maxrss) * 1024};
+}
+
+// khal keeps an index of the folders in SQLite: its first listing builds it, the second reads it.
+// Its memory per event is how much more its peak resident set is than listing an empty store. The
+// times are whole runs of the program, its start (about the empty store's time) included.
+void BM_PeerKhal(benchmark::State& state) {
+    const std::string& root = fixture();
+    Fixture empty{makeFixture("empty", 0)};
+    PeerRun none, first, again;
+    for (auto _ : state) {
+        none = khalList(empty.root);
+        first = khalList(root);
+        again = khalList(root);
+    }
+    if (!none.ran || !first.ran || !again.ran) {
+        state.SkipWithError("khal did not run (scripts/setup installs it)");
+        return;
+    }
+    state.counters["empty_store_ms"] = none.ms;
+    state.counters["first_read_ms"] = first.ms;
+    state.counters["reread_ms"] = again.ms;
+    state.counters["resident_B_per_event"] = (first.peakResident - none.peakResident) / kEvents;
+}
+BENCHMARK(BM_PeerKhal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

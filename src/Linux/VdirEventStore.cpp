@@ -262,7 +262,7 @@ struct VdirEventStore::Impl {
 
     static std::string idOf(const Collection& c, const Item& item, const std::string& uid) {
         std::string id = c.info.id + "/" + item.name;
-        if (item.file->uids().size() > 1) id += "/" + uid;
+        if (item.file->uidCount() > 1) id += "/" + uid;
         return id;
     }
 
@@ -562,9 +562,9 @@ std::optional<Fresh> readItem(const std::string& root, const std::string& id) {
     if (!text) return std::nullopt;
     f.text = std::move(*text);
     f.file = VdirItemFile::parse(f.text);
-    if (!f.file || f.file->uids().empty()) return std::nullopt;
+    if (!f.file || f.file->uidCount() == 0) return std::nullopt;
     if (parsed->uid) {
-        const auto& uids = f.file->uids();
+        const auto uids = f.file->uids();
         if (std::find(uids.begin(), uids.end(), *parsed->uid) == uids.end()) return std::nullopt;
         f.uid = *parsed->uid;
     } else {
@@ -621,7 +621,7 @@ std::optional<std::string> VdirEventStore::remove(const std::string& id) {
     auto fresh = readItem(m_impl->root, id);
     if (!fresh || !fresh->file->todo(fresh->uid)) return std::string("The reminder no longer exists.");
     std::optional<std::string> error;
-    if (fresh->file->uids().size() == 1) {
+    if (fresh->file->uidCount() == 1) {
         if (::unlink(fresh->path.c_str()) != 0) error = std::string(std::strerror(errno));
     } else if (!fresh->file->clean()) {
         error = std::string("its file can't be changed");

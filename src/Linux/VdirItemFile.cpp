@@ -406,19 +406,16 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
     if (!series.tree.isCalendar()) return nullptr;
     icalcomponent* root = series.tree.root;
     auto file = std::make_shared<VdirItemFile>(Made{});
-    file->m_clean = !hasRepairs(root);
-    auto noteUid = [&](const char* u) {
-        const std::string uid = u ? u : "";
-        auto at = std::find(file->m_uids.begin(), file->m_uids.end(), uid);
-        if (at == file->m_uids.end()) at = file->m_uids.insert(at, uid);
-        return static_cast<std::uint32_t>(at - file->m_uids.begin());
-    };
+    // libical reads a text only up to a NUL byte, while an edit rewrites the whole text: the two
+    // would not agree on what the file holds, so such a file is never written back.
+    file->m_clean = !hasRepairs(root) && source.find('\0') == std::string::npos;
+    auto noteUid = [&](const char* u) { return file->noteUid(u ? u : ""); };
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
          c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
         file->m_hasTodos = true;
         const std::uint32_t uid = noteUid(icalcomponent_get_uid(c));
         if (!icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
-            file->m_todos.push_back({uid, reminderOf(c)});
+            file->rare().todos.push_back({uid, reminderOf(c)});
     }
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
          c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
@@ -426,10 +423,18 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
     series.read();
     file->m_hasEvents = !series.events.empty();
     if (!file->m_hasEvents && !file->m_hasTodos) return nullptr;
-    if (series.repeats) {
-        file->m_repeating = source;
-        return file;
-    }
+    if (series.repeats)
+        file->rare().repeating = source;
+    else
+        file->keepSingles(series);
+    file->m_singles.shrink_to_fit();
+    file->m_strings.shrink_to_fit();
+    file->m_uids.shrink_to_fit();
+    if (file->m_rare) file->m_rare->todos.shrink_to_fit();
+    return file;
+}
+
+void VdirItemFile::keepSingles(const Series& series) {
     for (const auto& e : series.events) {
         Single s;
         s.start = e.start;
@@ -437,20 +442,34 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
             s.end = *end;
             s.hasEnd = true;
         }
-        s.uid = noteUid(e.uid.c_str());
+        s.uid = noteUid(e.uid);
         s.allDay = e.allDay;
         s.status = e.fields.status;
-        s.title = file->keep(e.fields.title);
-        s.location = file->keep(e.fields.location);
-        s.url = file->keep(e.fields.url);
-        s.notes = file->keep(e.fields.notes);
-        file->m_singles.push_back(s);
+        s.title = keep(e.fields.title);
+        s.location = keep(e.fields.location);
+        s.url = keep(e.fields.url);
+        s.notes = keep(e.fields.notes);
+        m_singles.push_back(s);
     }
-    file->m_singles.shrink_to_fit();
-    file->m_strings.shrink_to_fit();
-    file->m_uids.shrink_to_fit();
-    file->m_todos.shrink_to_fit();
-    return file;
+}
+
+VdirItemFile::Rare& VdirItemFile::rare() {
+    if (!m_rare) m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
+std::uint32_t VdirItemFile::noteUid(std::string_view uid) {
+    for (std::size_t i = 0; i < m_uids.size(); ++i)
+        if (view(m_uids[i]) == uid) return static_cast<std::uint32_t>(i);
+    m_uids.push_back(keep(std::string(uid)));
+    return static_cast<std::uint32_t>(m_uids.size() - 1);
+}
+
+std::vector<std::string> VdirItemFile::uids() const {
+    std::vector<std::string> out;
+    for (Span s : m_uids)
+        out.emplace_back(view(s));
+    return out;
 }
 
 VdirItemFile::Span VdirItemFile::keep(const std::optional<std::string>& s) {
@@ -477,8 +496,8 @@ const std::vector<Occurrence>& VdirItemFile::occurrences(TimePoint from, TimePoi
     if (remembers(from, to)) return m_windowResult;
     m_window = {from, to};
     m_windowResult.clear();
-    if (!m_repeating.empty()) {
-        Series series(m_repeating);
+    if (m_rare && !m_rare->repeating.empty()) {
+        Series series(m_rare->repeating);
         series.read();
         expand(series, from, to);
     }
@@ -493,7 +512,7 @@ const std::vector<Occurrence>& VdirItemFile::occurrences(TimePoint from, TimePoi
         o.location = textOf(s.location);
         o.url = textOf(s.url);
         o.notes = textOf(s.notes);
-        o.uid = m_uids[s.uid];
+        o.uid = view(m_uids[s.uid]);
         m_windowResult.push_back(std::move(o));
     }
     return m_windowResult;
@@ -520,14 +539,16 @@ void VdirItemFile::expand(const Series& series, TimePoint from, TimePoint to) co
 
 std::vector<std::pair<std::string, EventStore::Reminder>> VdirItemFile::incompleteTodos() const {
     std::vector<std::pair<std::string, EventStore::Reminder>> out;
-    for (const Todo& t : m_todos)
-        if (!t.reminder.completed) out.emplace_back(m_uids[t.uid], t.reminder);
+    if (!m_rare) return out;
+    for (const Todo& t : m_rare->todos)
+        if (!t.reminder.completed) out.emplace_back(view(m_uids[t.uid]), t.reminder);
     return out;
 }
 
 std::optional<EventStore::Reminder> VdirItemFile::todo(const std::string& uid) const {
-    for (const Todo& t : m_todos)
-        if (m_uids[t.uid] == uid) return t.reminder;
+    if (!m_rare) return std::nullopt;
+    for (const Todo& t : m_rare->todos)
+        if (view(m_uids[t.uid]) == uid) return t.reminder;
     return std::nullopt;
 }
 

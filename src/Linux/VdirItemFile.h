@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Ports/EventStore.h"
@@ -52,7 +53,8 @@ public:
     // Whether libical read every property; a file it had to repair must never be written back.
     bool clean() const { return m_clean; }
     // The distinct UIDs of the file's events and to-dos, in file order.
-    const std::vector<std::string>& uids() const { return m_uids; }
+    std::vector<std::string> uids() const;
+    std::size_t uidCount() const { return m_uids.size(); }
 
     // The occurrences that overlap [from, to), with moved occurrences in their new place and
     // cancelled ones kept (marked). The result of the last window is remembered.
@@ -78,7 +80,7 @@ private:
     struct Single {
         TimePoint start;
         TimePoint end;
-        std::uint32_t uid = 0; // into m_uids
+        std::uint32_t uid = 0; // the index of its uid
         bool allDay = false;
         bool hasEnd = false; // an end too far away to be told is never shown
         EventStore::EventStatus status = EventStore::EventStatus::none;
@@ -88,18 +90,26 @@ private:
         std::uint32_t uid = 0;
         EventStore::Reminder reminder;
     };
+    std::string_view view(Span s) const { return std::string_view(m_strings).substr(s.at, s.size); }
     std::optional<std::string> textOf(Span s) const;
     Span keep(const std::optional<std::string>& s);
+    std::uint32_t noteUid(std::string_view uid);
+    void keepSingles(const Series& series);
     void expand(const Series& series, TimePoint from, TimePoint to) const;
 
     bool m_clean = true;
     bool m_hasTodos = false;
     bool m_hasEvents = false;
-    std::vector<std::string> m_uids;
+    std::vector<Span> m_uids;
     std::vector<Single> m_singles;
-    std::vector<Todo> m_todos; // those without a RECURRENCE-ID, in file order
-    std::string m_strings;     // the singles' texts, one after another
-    std::string m_repeating;   // the file's text, when any event repeats; then m_singles is empty
+    std::string m_strings; // the uids and the singles' texts, one after another
+    // What few files have, apart, so that the many files of one event each stay small.
+    struct Rare {
+        std::vector<Todo> todos; // those without a RECURRENCE-ID, in file order
+        std::string repeating;   // the file's text, when any event repeats; then m_singles is empty
+    };
+    std::unique_ptr<Rare> m_rare;
+    Rare& rare();
     mutable std::optional<std::pair<TimePoint, TimePoint>> m_window;
     mutable std::vector<Occurrence> m_windowResult;
 };
