@@ -25,6 +25,10 @@ namespace vanto::test {
 // A fake for every port the hub is built on. ports() hands them all in; a test sets the state of the
 // fakes it cares about, or puts its own backend into one slot of the ports before building the hub.
 struct FakeHubPorts {
+    // Out of line, so that every fake is built and destroyed in one place rather than in each test.
+    FakeHubPorts();
+    ~FakeHubPorts();
+
     FakeProcessLauncher processes;
     FakeApplications applications;
     FakeImageCodec images;
