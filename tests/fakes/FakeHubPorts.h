@@ -19,6 +19,7 @@
 #include "fakes/FakeProcessLauncher.h"
 #include "fakes/FakeSystemBeep.h"
 #include "fakes/FakeSystemSound.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 namespace vanto::test {
 
@@ -50,6 +51,7 @@ struct FakeHubPorts {
     FakeHttp http;
     FakeEventStore calendarStore;
     FakeEventStore remindersStore;
+    UnavailableShelfDesktop shelfDesktop;
 
     AppModel::Ports ports() {
         AppModel::Ports p;
@@ -66,6 +68,7 @@ struct FakeHubPorts {
         p.pasteboard = &pasteboard;
         p.beep = &beep;
         p.pngConverter = &pngConverter;
+        p.shelfDesktop = shelfDesktop.desktop();
         p.sound = &sound;
         p.powerAssertions = &powerAssertions;
         p.commands = &commands;
