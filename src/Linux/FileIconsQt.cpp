@@ -6,7 +6,7 @@
 #include <QMimeDatabase>
 #include <QPixmap>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 
