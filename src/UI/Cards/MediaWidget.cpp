@@ -85,6 +85,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
     }
     QImage icon;
+    QImage shade; // the icon's shape in black, made on first use
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -93,8 +94,8 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
         // A shadow of radius 2: the icon's shape in black, spread a little around it.
-        QImage shade = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
+        if (shade.isNull()) {
+            shade = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter s(&shade);
             s.setCompositionMode(QPainter::CompositionMode_SourceIn);
             s.fillRect(shade.rect(), Qt::black);
@@ -143,12 +144,13 @@ ArtworkButton::ArtworkButton(QWidget* parent) : QAbstractButton(parent) {
     m_badge = badge;
 }
 
-void ArtworkButton::setImages(const QImage& artwork, const QImage& icon) {
+void ArtworkButton::setImages(const QImage& artwork, const QImage& icon, const QImage& badgeIcon) {
     m_artwork = artwork;
     m_icon = icon;
     m_art->setImages(artwork, icon);
     auto* badge = static_cast<Badge*>(m_badge);
-    badge->icon = showsBadge() ? icon : QImage();
+    badge->icon = showsBadge() ? (badgeIcon.isNull() ? icon : badgeIcon) : QImage();
+    badge->shade = QImage();
     badge->update();
 }
 
@@ -247,9 +249,21 @@ void MediaWidget::playingChanged() {
 }
 
 void MediaWidget::imagesChanged() {
+    // Scaled once here to the pixels they are drawn at (scale 2 and up), so a repaint copies them
+    // instead of scaling them again.
+    const qreal dpr = std::max<qreal>(2, devicePixelRatioF());
+    auto fit = [dpr](const QImage& img, double points, Qt::AspectRatioMode mode) {
+        if (img.isNull()) return img;
+        const int px = int(std::ceil(points * dpr));
+        QImage out = img.scaled(px, px, mode, Qt::SmoothTransformation);
+        out.setDevicePixelRatio(1);
+        return out;
+    };
     const QImage art = m_image ? m_image(m_media.artwork()) : QImage();
     const QImage icon = m_image ? m_image(m_media.appIcon()) : QImage();
-    m_artwork->setImages(art, icon);
+    m_artwork->setImages(fit(art, ArtworkButton::kSize, Qt::KeepAspectRatioByExpanding),
+                         fit(icon, ArtworkButton::kSize * 0.84, Qt::KeepAspectRatio),
+                         fit(icon, ArtworkButton::kBadge, Qt::KeepAspectRatio));
 }
 
 void MediaWidget::skipChanged() {

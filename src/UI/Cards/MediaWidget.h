@@ -29,7 +29,8 @@ public:
     static constexpr double kSize = 96, kTop = 2, kBadge = 24, kBadgeOffset = 5;
 
     explicit ArtworkButton(QWidget* parent = nullptr);
-    void setImages(const QImage& artwork, const QImage& icon);
+    // The icon stands in for missing art; `badgeIcon` is the same icon at the badge's size.
+    void setImages(const QImage& artwork, const QImage& icon, const QImage& badgeIcon = {});
     bool showsBadge() const { return !m_artwork.isNull() && !m_icon.isNull(); }
     // Where the art lies in the button.
     static QRectF artRect() { return {0, kTop, kSize, kSize}; }
