@@ -285,7 +285,7 @@ QRectF MediaWidget::glowRect() const {
     return art.adjusted(-m, -m, m, m);
 }
 
-const QPixmap& MediaWidget::glow(qreal dpr) {
+const QImage& MediaWidget::glow(qreal dpr) {
     const QColor tint = Paint::qcolor(m_media.tint());
     if (!m_glow.isNull() && m_glowTint == tint.rgba() && m_glow.devicePixelRatio() == dpr) return m_glow;
     const QRectF box = glowRect();
@@ -307,12 +307,12 @@ const QPixmap& MediaWidget::glow(qreal dpr) {
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float a = alpha[std::size_t(y) * w + x] * float(tint.alphaF());
+            const float a = alpha[std::size_t(y) * w + x] * float(tint.alphaF() * kGlowOpacity);
             out.setPixel(
                 x, y, qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), int(std::lround(a * 255)))));
         }
-    m_glow = QPixmap::fromImage(out);
-    m_glow.setDevicePixelRatio(dpr);
+    out.setDevicePixelRatio(dpr);
+    m_glow = out;
     m_glowTint = tint.rgba();
     return m_glow;
 }
@@ -320,12 +320,13 @@ const QPixmap& MediaWidget::glow(qreal dpr) {
 void MediaWidget::paintEvent(QPaintEvent*) {
     if (!showsTrack() || glowOpacity() <= 0) return;
     QPainter p(this);
-    p.setOpacity(glowOpacity());
-    p.drawPixmap(glowRect().topLeft(), glow(p.device()->devicePixelRatioF()));
+    // Made at the pixels drawn to, with its strength in its pixels, it is copied one to one: a
+    // stretched picture or a painter's opacity would send every frame down Qt's slow path.
+    p.drawImage(glowRect().topLeft(), glow(Paint::pixelRatio(p)));
 }
 
 void MediaWidget::resizeEvent(QResizeEvent* e) {
-    m_glow = QPixmap(); // the art may have moved
+    m_glow = QImage(); // the art may have moved
     QWidget::resizeEvent(e);
 }
 

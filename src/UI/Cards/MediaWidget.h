@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPixmap>
 #include <functional>
 
 #include "Core/Published.h"
@@ -79,7 +78,7 @@ private:
     void imagesChanged();
     void skipChanged();
     QRectF glowRect() const;
-    const QPixmap& glow(qreal dpr);
+    const QImage& glow(qreal dpr);
 
     MediaController& m_media;
     ImageOf m_image;
@@ -95,7 +94,7 @@ private:
     IconButton* m_play = nullptr;
     IconButton* m_next = nullptr;
     OutputButton* m_output = nullptr;
-    QPixmap m_glow;
+    QImage m_glow;
     QRgb m_glowTint = 0;
     SubscriptionBag m_subscriptions;
 };
