@@ -11,6 +11,7 @@
 #include "Core/Log.h"
 #include "Core/Symbols.h"
 #include "UI/Controls/Fonts.h"
+#include "UI/Controls/PaintCache.h"
 
 namespace vanto::Paint {
 
@@ -58,37 +59,31 @@ size_t qHash(const ShapeKey& k, size_t seed = 0) {
 } // namespace
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& color) {
-    const QTransform t = p.deviceTransform();
-    const qreal scale = t.m11();
-    const QRectF device = t.mapRect(r);
+    const PaintCache::Place at = PaintCache::place(p, r);
     // Small shapes, turned painters and other blend modes are drawn as they come.
-    if (t.type() > QTransform::TxScale || scale <= 0 || t.m22() != scale || device.height() < 24 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (!at || at.size.height() < 24 || p.compositionMode() != QPainter::CompositionMode_SourceOver) {
         p.fillPath(rounded(r, radius), color);
         return;
     }
-    const QPointF origin(std::floor(device.left()), std::floor(device.top()));
-    const QPointF phase = device.topLeft() - origin;
-    const QSize size(int(std::ceil(phase.x() + device.width())), int(std::ceil(phase.y() + device.height())));
-    const ShapeKey key{size, QPoint(qRound(phase.x() * 64), qRound(phase.y() * 64)), qRound64(radius * 64),
-                       qRound64(scale * 64), color.rgba64()};
+    const ShapeKey key{at.pixels(), QPoint(qRound(at.phase.x() * 64), qRound(at.phase.y() * 64)),
+                       qRound64(radius * 64), qRound64(at.scale * 64), color.rgba64()};
     static QHash<ShapeKey, QImage> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > 48) cache.clear();
-        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        QImage img(at.pixels(), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter ip(&img);
         ip.setRenderHint(QPainter::Antialiasing);
-        ip.translate(phase);
-        ip.scale(scale, scale);
+        ip.translate(at.phase);
+        ip.scale(at.scale, at.scale);
         ip.fillPath(rounded(QRectF(QPointF(0, 0), r.size()), radius), color);
         ip.end();
-        img.setDevicePixelRatio(scale);
+        img.setDevicePixelRatio(at.scale);
         it = cache.insert(key, img);
     }
     // Placed on whole device pixels, the picture is copied one to one.
-    p.drawImage(t.inverted().map(origin), *it);
+    p.drawImage(p.deviceTransform().inverted().map(at.origin), *it);
 }
 
 void fillCapsule(QPainter& p, const QRectF& r, const QColor& color) {

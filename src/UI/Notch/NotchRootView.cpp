@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/PaintCache.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HUDBesideNotch.h"
@@ -394,16 +395,8 @@ const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double 
 
 const QImage& NotchRootView::surfaceImage(const QSizeF& size, const NotchShape& shape, const Shadow& shadow,
                                           double scale, QPointF phase) {
-    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6x%7/%8")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(shape.topRadius)
-                            .arg(shape.bottomRadius)
-                            .arg(scale)
-                            .arg(phase.x())
-                            .arg(phase.y())
-                            .arg(shadow.opacity);
-    if (key == m_surfaceKey) return m_surface;
+    const SurfaceKey key{size, shape.topRadius, shape.bottomRadius, scale, phase, shadow};
+    if (!m_surface.isNull() && key == m_surfaceKey) return m_surface;
     const int margin = shadow.opacity > 0 ? int(std::ceil(shadow.blur * 1.5)) : 0;
     const double below = shadow.opacity > 0 ? shadow.offsetY : 0;
     m_surface = QImage(int(std::ceil(phase.x() + (size.width() + 2 * margin) * scale)),
@@ -435,9 +428,8 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     const NotchShape shape{m_ear.value(), m_bottom.value()};
     const Shadow s = shadow(m_kind);
     const int margin = s.opacity > 0 ? int(std::ceil(s.blur * 1.5)) : 0;
-    const QTransform t = p.deviceTransform();
-    const double scale = t.m11();
-    if (t.type() > QTransform::TxScale || scale <= 0 || t.m22() != scale) {
+    const PaintCache::Place at = PaintCache::place(p, surface.adjusted(-margin, -margin, margin, margin));
+    if (!at) {
         if (s.opacity > 0)
             p.drawImage(
                 QPointF(surface.left() - margin, surface.top() - margin + s.offsetY),
@@ -448,9 +440,9 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     // Shadow and shape are drawn once into a picture on whole device pixels; a frame copies the
     // picture's rim and fills the middle, where it is solid black, as plain rectangles. Filled
     // shapes and clipped pictures this large cost far more per frame.
-    const QPointF topLeft = t.map(surface.topLeft() - QPointF(margin, margin));
-    const QPoint origin(int(std::floor(topLeft.x())), int(std::floor(topLeft.y())));
-    const QImage& img = surfaceImage(surface.size(), shape, s, scale, topLeft - QPointF(origin));
+    const QTransform t = p.deviceTransform();
+    const QPoint origin = at.origin.toPoint();
+    const QImage& img = surfaceImage(surface.size(), shape, s, at.scale, at.phase);
     const QRectF body = contentRect();
     const double b = shape.effective(surface.width(), surface.height()).bottom;
     QRegion inside(

@@ -89,8 +89,15 @@ private:
     Size m_notch;
     QImage m_shadow;
     QString m_shadowKey;
+    struct SurfaceKey {
+        QSizeF size;
+        double ear = 0, bottom = 0, scale = 0;
+        QPointF phase;
+        Shadow shadow{};
+        friend bool operator==(const SurfaceKey&, const SurfaceKey&) = default;
+    };
     QImage m_surface;
-    QString m_surfaceKey;
+    SurfaceKey m_surfaceKey;
     SubscriptionBag m_subscriptions;
 };
 
