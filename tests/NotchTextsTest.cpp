@@ -311,9 +311,10 @@ TEST(HomeRow, ReorderHideAndTexts) {
     EXPECT_EQ(HomeRow::gripHelp(W::battery), "Drag to move Battery & sound. Right-click to change its size.");
 }
 
-// The row wakes only where a drawn bar changes: between two wake-ups nothing it would draw moves,
-// and at each one something does, at both device pixel ratios.
-TEST(GlyphControls, MusicBarsWakeOnlyWhereADrawnBarChanges) {
+// The row wakes only where the bar that moves furthest in a step changes its drawn height, one wake-up
+// per device pixel it moves; in between no bar moves more than a device pixel from what the last
+// wake-up drew, so the others need no wake-ups of their own. At both device pixel ratios.
+TEST(GlyphControls, MusicBarsWakeOnlyWhereTheLeadBarMovesAPixel) {
     for (const double scale : {1.0, 2.0}) {
         int wakes = 0, steps = 0;
         for (double t = 100; t < 110; t += MusicBars::Tween::duration, ++steps) {
@@ -327,20 +328,32 @@ TEST(GlyphControls, MusicBarsWakeOnlyWhereADrawnBarChanges) {
                     px[i] = std::lround(h[i] * scale);
                 return px;
             };
+            const int lead = tween.lead();
+            for (int i = 0; i < 4; ++i)
+                ASSERT_LE(std::abs(tween.to[i] - tween.from[i]), std::abs(tween.to[lead] - tween.from[lead]));
+            const long leadPixels = std::abs(drawn(MusicBars::Tween::duration)[lead] - drawn(0)[lead]);
+            int stepWakes = 0;
             double e = 0;
             while (e < MusicBars::Tween::duration) {
                 const double next = tween.nextChange(e, scale);
                 ASSERT_GE(next, e);
-                for (double probe = e; probe < next - 1e-6; probe += 0.0005)
-                    ASSERT_EQ(drawn(probe), drawn(e)) << "a bar moved between wake-ups at " << probe;
+                const auto atWake = drawn(e);
+                for (double probe = e; probe < next - 1e-6; probe += 0.0005) {
+                    const auto now = drawn(probe);
+                    ASSERT_EQ(now[lead], atWake[lead]) << "the lead bar moved between wake-ups at " << probe;
+                    for (int i = 0; i < 4; ++i)
+                        ASSERT_LE(std::abs(now[i] - atWake[i]), 1) << "bar " << i << " at " << probe;
+                }
                 if (next >= MusicBars::Tween::duration) break;
-                EXPECT_NE(drawn(next + 1e-7), drawn(e)) << "a wake-up that draws nothing new";
+                EXPECT_NE(drawn(next + 1e-7)[lead], atWake[lead]) << "a wake-up that draws nothing new";
                 e = next + 1e-7;
-                ++wakes;
+                ++stepWakes;
             }
+            EXPECT_LE(stepWakes, leadPixels) << t;
+            wakes += stepWakes;
         }
-        // At one pixel a point, about half the frames a display would show (8.4 a step); the row
-        // also never draws faster than the display.
-        EXPECT_LT(double(wakes) / steps, scale == 1 ? 5.0 : 10.0) << scale;
+        // Fewer than the four bars' own changes would ask for (about 4.6 and 8.5 a step); this row
+        // wakes about 1.8 and 3.8 times.
+        EXPECT_LT(double(wakes) / steps, scale == 1 ? 2.5 : 4.5) << scale;
     }
 }

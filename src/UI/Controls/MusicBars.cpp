@@ -1,8 +1,8 @@
 #include "UI/Controls/MusicBars.h"
 
-#include <QDateTime>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "UI/Controls/Paint.h"
@@ -23,7 +23,9 @@ void MusicBars::setTimeSource(std::function<double()> source) {
 
 double MusicBars::now() {
     if (timeSource()) return timeSource()();
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0 - kReferenceDate;
+    // Finer than milliseconds: a wake-up is timed to the crossing of a pixel and must not read as before it.
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(sinceEpoch).count() - kReferenceDate;
 }
 
 double MusicBars::height(double t, int i) {
@@ -61,20 +63,23 @@ std::array<double, 4> MusicBars::Tween::at(double elapsed) const {
     return out;
 }
 
+int MusicBars::Tween::lead() const {
+    int lead = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::abs(to[i] - from[i]) > std::abs(to[lead] - from[lead])) lead = i;
+    return lead;
+}
+
 double MusicBars::Tween::nextChange(double elapsed, double scale) const {
-    double next = duration;
-    const auto now = at(elapsed);
-    for (int i = 0; i < 4; ++i) {
-        const double span = to[i] - from[i];
-        if (std::abs(span * scale) < 1e-9) continue;
-        // The drawn height changes where the exact one crosses the next half device pixel.
-        const double px = std::round(now[i] * scale);
-        const double edge = (span > 0 ? px + 0.5 : px - 0.5) / scale;
-        const double y = (edge - from[i]) / span;
-        if (y <= 0 || y >= 1) continue;
-        next = std::min(next, easeInOutInverse(y) * duration);
-    }
-    return std::max(next, elapsed);
+    const int i = lead();
+    const double span = to[i] - from[i];
+    if (std::abs(span * scale) < 1e-9) return duration;
+    // The drawn height changes where the exact one crosses the next half device pixel.
+    const double px = std::round(at(elapsed)[i] * scale);
+    const double edge = (span > 0 ? px + 0.5 : px - 0.5) / scale;
+    const double y = (edge - from[i]) / span;
+    if (y <= 0 || y >= 1) return std::max(duration, elapsed);
+    return std::max(easeInOutInverse(y) * duration, elapsed);
 }
 
 MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
@@ -84,21 +89,20 @@ MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MusicBars::frame);
-    m_tween.to = m_tween.from = bars(playing ? std::optional(now()) : std::nullopt);
-    m_stepClock.start();
+    m_stepStart = now();
+    m_tween.to = m_tween.from = bars(playing ? std::optional(m_stepStart) : std::nullopt);
 }
 
 void MusicBars::set(bool playing, QColor color) {
     if (color != m_color) {
         m_color = color;
-        m_painted = {-1, -1, -1, -1};
+        update();
     }
     if (playing != m_playing) {
         m_playing = playing;
         tick();
         updateTimer();
     }
-    update();
 }
 
 void MusicBars::setBackdrop(QColor color) {
@@ -117,11 +121,12 @@ void MusicBars::hideEvent(QHideEvent*) {
 }
 
 double MusicBars::elapsed() const {
-    return m_stepClock.nsecsElapsed() / 1e9;
+    const double e = now() - m_stepStart;
+    // A clock set back or far ahead ends the step rather than stalling it.
+    return e >= 0 && e < 1 ? e : Tween::duration;
 }
 
-std::array<int, 4> MusicBars::devicePixels(const std::array<double, 4>& heights) const {
-    const double scale = devicePixelRatioF();
+std::array<int, 4> MusicBars::devicePixels(const std::array<double, 4>& heights, double scale) const {
     std::array<int, 4> px;
     for (int i = 0; i < 4; ++i)
         px[i] = int(std::lround(std::min<double>(QWidget::height(), heights[i]) * scale));
@@ -139,8 +144,8 @@ void MusicBars::updateTimer() {
 
 void MusicBars::tick() {
     m_tween.from = m_tween.at(elapsed());
-    m_tween.to = bars(m_playing ? std::optional(now()) : std::nullopt);
-    m_stepClock.restart();
+    m_stepStart = now();
+    m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
 }
 
 void MusicBars::frame() {
@@ -149,10 +154,11 @@ void MusicBars::frame() {
         tick();
         e = 0;
     }
-    // Repainted only when a bar moved by a device pixel, so a playing track costs a few frames a step.
-    if (devicePixels(m_tween.at(e)) != m_painted) update();
+    const double scale = devicePixelRatioF();
+    // Painted at once, not posted: a frame is then one wake-up, and only when a bar moved a device pixel.
+    if (devicePixels(m_tween.at(e), scale) != m_painted) repaint();
     if (!m_playing && e >= Tween::duration) return;
-    const double next = std::max(m_tween.nextChange(e, devicePixelRatioF()), e + kMinFrame);
+    const double next = std::max(m_tween.nextChange(e, scale), e + kMinFrame);
     const double wait = std::min(next, Tween::duration) - e;
     m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
 }
@@ -164,9 +170,8 @@ void MusicBars::paintEvent(QPaintEvent*) {
     constexpr double w = 2.5, gap = 2;
     const double total = 4 * w + 3 * gap;
     double x = (width() - total) / 2;
-    const auto heights = m_tween.at(elapsed());
-    m_painted = devicePixels(heights);
     const double scale = devicePixelRatioF();
+    m_painted = devicePixels(m_tween.at(elapsed()), scale);
     for (int i = 0; i < 4; ++i) {
         // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
         const double h = m_painted[i] / scale;

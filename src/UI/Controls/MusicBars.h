@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -35,8 +34,12 @@ public:
         static constexpr double duration = 0.14; // seconds
         // The heights `elapsed` seconds into the step (the end heights after it).
         std::array<double, 4> at(double elapsed) const;
-        // The first time after `elapsed`, within the step, at which some bar's height drawn in
-        // device pixels of `scale` changes; the step's end when none does before it.
+        // The bar that moves furthest in this step.
+        int lead() const;
+        // The first time after `elapsed`, within the step, at which the lead bar's height drawn in
+        // device pixels of `scale` changes; the step's end when it does not change again. Every bar
+        // follows the same curve, so between two such times no bar moves by more than a device pixel
+        // and the others need no wake-ups of their own.
         double nextChange(double elapsed, double scale) const;
     };
 
@@ -50,15 +53,16 @@ private:
     void frame();
     void updateTimer();
     double elapsed() const;
-    std::array<int, 4> devicePixels(const std::array<double, 4>& heights) const;
+    std::array<int, 4> devicePixels(const std::array<double, 4>& heights, double scale) const;
     bool m_playing;
     QColor m_color;
     QColor m_backdrop;
     Tween m_tween;
-    QElapsedTimer m_stepClock;
+    double m_stepStart = 0; // on the bars' clock
     std::array<int, 4> m_painted{-1, -1, -1, -1};
-    // One timer for the whole timeline: it wakes only when the drawn row changes or a step ends.
-    QTimer m_timer;
+    // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes or a
+    // step ends.
+    QTimer m_timer{this};
 };
 
 } // namespace vanto
