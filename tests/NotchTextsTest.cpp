@@ -312,8 +312,10 @@ TEST(HomeRow, ReorderHideAndTexts) {
 }
 
 // The row wakes only where the bar that moves furthest in a step changes its drawn height, one wake-up
-// per device pixel it moves; in between no bar moves more than a device pixel from what the last
-// wake-up drew, so the others need no wake-ups of their own. At both device pixel ratios.
+// per device pixel it moves. What a wake-up draws holds until the next: the lead bar moves one device
+// pixel, the others at most that much (two at a step's last wake-up, where they take their end
+// heights), and after the last one the step ends as drawn, so its end needs no frame. At both device
+// pixel ratios.
 TEST(GlyphControls, MusicBarsWakeOnlyWhereTheLeadBarMovesAPixel) {
     for (const double scale : {1.0, 2.0}) {
         int wakes = 0, steps = 0;
@@ -321,32 +323,38 @@ TEST(GlyphControls, MusicBarsWakeOnlyWhereTheLeadBarMovesAPixel) {
             MusicBars::Tween tween;
             tween.from = MusicBars::bars(t - MusicBars::Tween::duration);
             tween.to = MusicBars::bars(t);
-            auto drawn = [&](double e) {
-                std::array<long, 4> px;
-                const auto h = tween.at(e);
-                for (int i = 0; i < 4; ++i)
-                    px[i] = std::lround(h[i] * scale);
-                return px;
-            };
+            auto drawn = [&](double e) { return tween.drawn(e, scale); };
             const int lead = tween.lead();
             for (int i = 0; i < 4; ++i)
                 ASSERT_LE(std::abs(tween.to[i] - tween.from[i]), std::abs(tween.to[lead] - tween.from[lead]));
-            const long leadPixels = std::abs(drawn(MusicBars::Tween::duration)[lead] - drawn(0)[lead]);
+            std::array<int, 4> start, rest;
+            for (int i = 0; i < 4; ++i) {
+                start[i] = int(std::lround(tween.from[i] * scale));
+                rest[i] = int(std::lround(tween.to[i] * scale));
+            }
+            const int leadPixels = std::abs(rest[lead] - start[lead]);
             int stepWakes = 0;
             double e = 0;
-            while (e < MusicBars::Tween::duration) {
+            auto before = start; // as the step before ended
+            while (true) {
                 const double next = tween.nextChange(e, scale);
                 ASSERT_GE(next, e);
                 const auto atWake = drawn(e);
-                for (double probe = e; probe < next - 1e-6; probe += 0.0005) {
-                    const auto now = drawn(probe);
-                    ASSERT_EQ(now[lead], atWake[lead]) << "the lead bar moved between wake-ups at " << probe;
-                    for (int i = 0; i < 4; ++i)
-                        ASSERT_LE(std::abs(now[i] - atWake[i]), 1) << "bar " << i << " at " << probe;
+                const bool last = next >= MusicBars::Tween::duration;
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_LE(std::abs(atWake[i] - before[i]), i == lead ? 1
+                                                               : last    ? 2
+                                                                         : 1)
+                        << i << " at " << e;
+                for (double probe = e; probe < std::min(next, MusicBars::Tween::duration); probe += 0.0005)
+                    ASSERT_EQ(drawn(probe), atWake) << "something drawn moved between wake-ups at " << probe;
+                if (last) {
+                    EXPECT_EQ(atWake, rest);
+                    break;
                 }
-                if (next >= MusicBars::Tween::duration) break;
-                EXPECT_NE(drawn(next + 1e-7)[lead], atWake[lead]) << "a wake-up that draws nothing new";
                 e = next + 1e-7;
+                EXPECT_NE(drawn(e)[lead], atWake[lead]) << "a wake-up that draws nothing new";
+                before = atWake;
                 ++stepWakes;
             }
             EXPECT_LE(stepWakes, leadPixels) << t;

@@ -485,10 +485,10 @@ TEST(RootView, PlayingBarsRepaintOnlyTheirRectangleAndOnlyOnAPixel) {
         last = image;
         ++frames;
     }
-    // About 18 frames a second at one device pixel a point; waking for each bar's own changes would
-    // take about 26.
+    // About 15 frames a second at one device pixel a point; waking for each bar's own changes would
+    // take about 26, and a frame of its own at each step's end 18.
     EXPECT_GT(frames, 3 * 8);
-    EXPECT_LT(frames, 3 * 22);
+    EXPECT_LT(frames, 3 * 17);
 
     log.paints.clear();
     s.ctx.update(s.ctx.values());

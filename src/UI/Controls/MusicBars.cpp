@@ -82,6 +82,24 @@ double MusicBars::Tween::nextChange(double elapsed, double scale) const {
     return std::max(easeInOutInverse(y) * duration, elapsed);
 }
 
+std::array<int, 4> MusicBars::Tween::drawn(double elapsed, double scale) const {
+    std::array<int, 4> px;
+    if (nextChange(elapsed, scale) >= duration) {
+        for (int k = 0; k < 4; ++k)
+            px[k] = int(std::lround(to[k] * scale));
+        return px;
+    }
+    // Every bar stands where the curve has the lead bar exactly on the pixel it shows, so what a
+    // wake-up draws holds until the next one.
+    const int i = lead();
+    const double shown = std::round(at(elapsed)[i] * scale) / scale;
+    const double progress = std::clamp((shown - from[i]) / (to[i] - from[i]), 0.0, 1.0);
+    for (int k = 0; k < 4; ++k)
+        px[k] = int(std::lround((from[k] + (to[k] - from[k]) * progress) * scale));
+    px[i] = int(std::lround(shown * scale));
+    return px;
+}
+
 MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
     : QWidget(parent), m_playing(playing), m_color(color) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -126,10 +144,11 @@ double MusicBars::elapsed() const {
     return e >= 0 && e < 1 ? e : Tween::duration;
 }
 
-std::array<int, 4> MusicBars::devicePixels(const std::array<double, 4>& heights, double scale) const {
-    std::array<int, 4> px;
-    for (int i = 0; i < 4; ++i)
-        px[i] = int(std::lround(std::min<double>(QWidget::height(), heights[i]) * scale));
+std::array<int, 4> MusicBars::drawnNow() const {
+    const double scale = devicePixelRatioF();
+    auto px = m_tween.drawn(elapsed(), scale);
+    for (int& p : px)
+        p = std::min(p, int(std::lround(QWidget::height() * scale)));
     return px;
 }
 
@@ -149,17 +168,33 @@ void MusicBars::tick() {
 }
 
 void MusicBars::frame() {
-    double e = elapsed();
-    if (e >= Tween::duration && m_playing) {
-        tick();
+    double e = now() - m_stepStart;
+    if (e < 0 || e >= 2 * Tween::duration) {
+        // The clock was set or the machine slept: the timeline starts again now.
+        m_tween.from = m_tween.to;
+        m_stepStart = now();
+        m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
         e = 0;
+    } else if (m_playing && e >= Tween::duration) {
+        // The next tick of the 0.14 s timeline, at its own time rather than the wake-up's.
+        m_stepStart += Tween::duration;
+        m_tween.from = m_tween.to;
+        m_tween.to = bars(m_stepStart);
+        e -= Tween::duration;
     }
-    const double scale = devicePixelRatioF();
     // Painted at once, not posted: a frame is then one wake-up, and only when a bar moved a device pixel.
-    if (devicePixels(m_tween.at(e), scale) != m_painted) repaint();
-    if (!m_playing && e >= Tween::duration) return;
-    const double next = std::max(m_tween.nextChange(e, scale), e + kMinFrame);
-    const double wait = std::min(next, Tween::duration) - e;
+    if (drawnNow() != m_painted) repaint();
+    const double scale = devicePixelRatioF();
+    double next = m_tween.nextChange(e, scale);
+    if (next >= Tween::duration) {
+        if (!m_playing) return; // at rest
+        // Straight on to the next step's first change; to its start when the lead bar draws none,
+        // since the others then take their end heights at once.
+        const Tween following{m_tween.to, bars(m_stepStart + Tween::duration)};
+        const double first = following.nextChange(0, scale);
+        next = Tween::duration + (first < Tween::duration ? first : 0);
+    }
+    const double wait = std::max(next - e, kMinFrame);
     m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
 }
 
@@ -171,7 +206,7 @@ void MusicBars::paintEvent(QPaintEvent*) {
     const double total = 4 * w + 3 * gap;
     double x = (width() - total) / 2;
     const double scale = devicePixelRatioF();
-    m_painted = devicePixels(m_tween.at(elapsed()), scale);
+    m_painted = drawnNow();
     for (int i = 0; i < 4; ++i) {
         // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
         const double h = m_painted[i] / scale;

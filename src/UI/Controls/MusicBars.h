@@ -41,6 +41,11 @@ public:
         // follows the same curve, so between two such times no bar moves by more than a device pixel
         // and the others need no wake-ups of their own.
         double nextChange(double elapsed, double scale) const;
+        // The heights drawn `elapsed` seconds into the step, in device pixels: every bar where the
+        // curve puts the lead bar on the pixel it shows (so they change only where the lead bar
+        // does), and the end heights once it has drawn its last change, so that the end of a step
+        // asks for no frame of its own.
+        std::array<int, 4> drawn(double elapsed, double scale) const;
     };
 
 protected:
@@ -53,15 +58,15 @@ private:
     void frame();
     void updateTimer();
     double elapsed() const;
-    std::array<int, 4> devicePixels(const std::array<double, 4>& heights, double scale) const;
+    std::array<int, 4> drawnNow() const;
     bool m_playing;
     QColor m_color;
     QColor m_backdrop;
     Tween m_tween;
     double m_stepStart = 0; // on the bars' clock
     std::array<int, 4> m_painted{-1, -1, -1, -1};
-    // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes or a
-    // step ends.
+    // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
+    // at the start of a step in which it does not change.
     QTimer m_timer{this};
 };
 
