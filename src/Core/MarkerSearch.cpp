@@ -1,5 +1,6 @@
 #include "Core/MarkerSearch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +21,30 @@ int commonness(unsigned char c) {
 }
 
 #if defined(__x86_64__)
-// Places in [from, n - m] where the rare bytes sit at their distance, 64 at a time; the marker is
+// Places in [from, n - m] where the rare bytes sit at their distance, 64 at a time in one vector;
+// the marker is compared whole at each. Returns where it stopped looking in `from`.
+__attribute__((target("avx512bw"))) const char* pairsAvx512(const char* p, std::size_t n, std::size_t& from,
+                                                            std::string_view marker, std::size_t rare,
+                                                            std::size_t other) {
+    const std::size_t m = marker.size();
+    const std::size_t reach = (rare > other ? rare : other) + 64;
+    if (n < reach) return nullptr;
+    const __m512i a = _mm512_set1_epi8(marker[rare]);
+    const __m512i b = _mm512_set1_epi8(marker[other]);
+    std::size_t i = from;
+    for (; i + reach <= n; i += 64) {
+        std::uint64_t hits = _mm512_cmpeq_epi8_mask(a, _mm512_loadu_si512(p + i + rare)) &
+                             _mm512_cmpeq_epi8_mask(b, _mm512_loadu_si512(p + i + other));
+        for (; hits; hits &= hits - 1) {
+            const std::size_t at = i + std::size_t(__builtin_ctzll(hits));
+            if (at + m <= n && std::memcmp(p + at, marker.data(), m) == 0) return p + at;
+        }
+    }
+    from = i;
+    return nullptr;
+}
+
+// The same in two vectors of 32; the marker is
 // compared whole at each. Returns where it stopped looking in `from`.
 __attribute__((target("avx2"))) const char* pairsAvx2(const char* p, std::size_t n, std::size_t& from,
                                                       std::string_view marker, std::size_t rare,
@@ -74,15 +98,23 @@ const char* pairsSse2(const char* p, std::size_t n, std::size_t& from, std::stri
     return nullptr;
 }
 
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace
 
-MarkerSearch::MarkerSearch(std::string_view marker) : m_marker(marker) {
+MarkerSearch::Width MarkerSearch::widest() {
+#if defined(__x86_64__)
+    static const Width width = __builtin_cpu_supports("avx512bw") ? Width::sixtyFour
+                               : __builtin_cpu_supports("avx2")   ? Width::thirtyTwo
+                                                                  : Width::sixteen;
+    return width;
+#else
+    return Width::one;
+#endif
+}
+
+MarkerSearch::MarkerSearch(std::string_view marker, Width width)
+    : m_marker(marker), m_width(std::min(width, widest())) {
     for (std::size_t i = 1; i < m_marker.size(); ++i)
         if (commonness(m_marker[i]) < commonness(m_marker[m_rare])) m_rare = i;
     m_other = m_rare == 0 ? 1 : 0;
@@ -99,8 +131,20 @@ const char* MarkerSearch::find(const char* p, std::size_t n) const {
     if (n < m) return nullptr;
     std::size_t from = 0;
 #if defined(__x86_64__)
-    const char* hit = hasAvx2() ? pairsAvx2(p, n, from, m_marker, m_rare, m_other)
-                                : pairsSse2(p, n, from, m_marker, m_rare, m_other);
+    const char* hit = nullptr;
+    switch (m_width) {
+    case Width::sixtyFour:
+        hit = pairsAvx512(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::thirtyTwo:
+        hit = pairsAvx2(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::sixteen:
+        hit = pairsSse2(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::one:
+        break;
+    }
     if (hit) return hit;
 #endif
     return findFrom(p, n, from);

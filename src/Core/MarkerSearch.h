@@ -11,7 +11,12 @@ namespace vanto {
 // their distance are compared whole; most of the text is passed over at memory speed.
 class MarkerSearch {
 public:
-    explicit MarkerSearch(std::string_view marker);
+    // How many places one step tries: the widest this processor has unless asked for less (tests
+    // try every width the processor has).
+    enum class Width { one, sixteen, thirtyTwo, sixtyFour };
+    static Width widest();
+
+    explicit MarkerSearch(std::string_view marker, Width width = widest());
 
     // The first place of the marker in [p, p + n), or null.
     const char* find(const char* p, std::size_t n) const;
@@ -22,6 +27,7 @@ private:
 
     std::string m_marker;
     std::size_t m_rare = 0, m_other = 0; // positions of the two bytes looked for first
+    Width m_width;
 };
 
 } // namespace vanto

@@ -1,4 +1,5 @@
 #include "Core/UsageParsing.h"
+#include "Core/PlainJsonWalk.h"
 
 #include <cmath>
 #include <cstdint>
@@ -444,6 +445,11 @@ std::optional<CodexLine> codexFrom(const CodexLineSax& sax);
 } // namespace
 
 std::optional<CodexLine> codex(std::string_view line) {
+    // Lines Codex writes are plain enough to be walked exactly; the rest goes the longer ways.
+    {
+        CodexLineSax sax;
+        if (PlainJsonWalk(line, sax).run()) return codexFrom(sax);
+    }
     bool decided = false;
     if (auto sax = fastCodex(line, decided)) return sax->rootIsObject ? codexFrom(*sax) : std::nullopt;
     if (decided) return std::nullopt;
