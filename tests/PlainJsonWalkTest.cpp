@@ -70,6 +70,7 @@ TEST(PlainJsonWalk, EventsOfWhatItReads) {
         {R"({"a":"x","a":true,"b":null,"c":false,"":""})", "{ k:a s:x k:a true k:b null k:c false k: s: } "},
         {R"({"skip":{"deep":[1,{"x":"y"}]},"after":1})", "{ k:skip { } k:after u:1 } "},
         {R"({"skip":[1,2],"n":999999999999999999})", "{ k:skip [ ] k:n u:999999999999999999 } "},
+        {R"({"skip":[10000000000000000000000,-0.5]})", "{ k:skip [ ] } "},
         {"{\"a\":1}\r\n\t ", "{ k:a u:1 } "},
     };
     for (const auto& [text, events] : cases)

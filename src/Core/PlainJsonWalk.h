@@ -14,10 +14,11 @@
 namespace vanto {
 
 // Reads a JSON document that is plain enough to be read one exact way: ASCII only, no escapes, numbers
-// without exponents and whole numbers of at most 18 digits, nesting at most 64 deep, an object at the
-// root. It feeds the event reader the same events, in document order, that a general parser of the
-// whole document would, except inside a value the reader says it ignores, which is only checked.
-// Anything else, valid or not, is left to a general parser: false means "not read", never "invalid".
+// of at most 300 characters without exponents (whole numbers that are reported: at most 18 digits),
+// nesting at most 64 deep, an object at the root. It feeds the event reader the same events, in document
+// order, that a general parser of the whole document would, except inside a value the reader says it ignores,
+// which is only checked. Anything else, valid or not, is left to a general parser: false means "not read",
+// never "invalid".
 template <class Sax> class PlainJsonWalk {
 public:
     PlainJsonWalk(std::string_view text, Sax& sax)
@@ -167,18 +168,17 @@ private:
         m_p = p;
         // An exponent can take a number beyond what a double holds, which a general parser refuses.
         if (p < m_end && (*p == 'e' || *p == 'E')) return false;
+        // Without an exponent, 300 digits stay far inside a double's range.
+        if (p - start > 300) return false;
+        if (!report) return true;
         if (!fraction) {
             const char* first = start + (negative ? 1 : 0);
             if (whole - first > 18) return false;
             std::int64_t v = 0;
             for (const char* d = first; d < whole; ++d)
                 v = v * 10 + (*d - '0');
-            if (!report) return true;
             return negative ? m_sax.number_integer(-v) : m_sax.number_unsigned(std::uint64_t(v));
         }
-        // Without an exponent, 300 digits stay far inside a double's range.
-        if (p - start > 300) return false;
-        if (!report) return true;
         double d = 0;
         const auto read = std::from_chars(start, p, d);
         if (read.ec != std::errc() || read.ptr != p) return false;
