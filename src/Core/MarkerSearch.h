@@ -7,13 +7,13 @@
 namespace vanto {
 
 // Finds a fixed marker in text that rarely holds it. The marker's two least common bytes are looked
-// for together, 64 places at a time where the processor can, and only places where both sit at
-// their distance are compared whole; most of the text is passed over at memory speed.
+// for together, up to 128 places at a time, and only places where both sit at their distance are
+// compared whole; most of the text is passed over at memory speed.
 class MarkerSearch {
 public:
-    // How many places one step tries: the widest this processor has unless asked for less (tests
-    // try every width the processor has).
-    enum class Width { one, sixteen, thirtyTwo, sixtyFour };
+    // The vector instructions the search steps with: the widest this processor has unless asked for
+    // less (tests try every kind the processor has).
+    enum class Width { none, sse2, avx2, avx512 };
     static Width widest();
 
     explicit MarkerSearch(std::string_view marker, Width width = widest());
