@@ -406,7 +406,9 @@ std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
     if (!series.tree.isCalendar()) return nullptr;
     icalcomponent* root = series.tree.root;
     auto file = std::make_shared<VdirItemFile>(Made{});
-    file->m_clean = !hasRepairs(root);
+    // libical reads a text only up to a NUL byte, while an edit rewrites the whole text: the two
+    // would not agree on what the file holds, so such a file is never written back.
+    file->m_clean = !hasRepairs(root) && source.find('\0') == std::string::npos;
     auto noteUid = [&](const char* u) { return file->noteUid(u ? u : ""); };
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
          c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
