@@ -15,6 +15,9 @@ Artwork::Artwork(QImage image, QImage fallback, double size, double radius, QWid
 }
 
 void Artwork::setImages(QImage image, QImage fallback) {
+    // Players report again and again with the same picture; an unchanged one is not redrawn.
+    const auto same = [](const QImage& a, const QImage& b) { return a.cacheKey() == b.cacheKey() || a == b; };
+    if (same(image, m_image) && same(fallback, m_fallback)) return;
     m_image = std::move(image);
     m_fallback = std::move(fallback);
     update();
