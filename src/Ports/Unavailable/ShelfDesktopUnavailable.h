@@ -20,7 +20,7 @@ public:
 class FileIconsUnavailable final : public FileIcons {
 public:
     bool available() const override { return false; }
-    ImagePtr icon(const std::string&, int) override { return nullptr; }
+    void request(const std::string&, int, std::function<void(ImagePtr)> done) override { done(nullptr); }
 };
 
 class FileManagerUnavailable final : public FileManager {
