@@ -175,12 +175,14 @@ TEST(FileIconsQt, EveryKindOfFileGetsAnIconFromTheTheme) {
     const QString dir = tempDir();
     writeBytes(dir + "/report.pdf", "%PDF-1.4");
     FileIconsQt icons;
-    const QStringList paths{dir, dir + "/report.pdf", savedImage(dir, "a.png", {8, 8}, "PNG"), dir + "/gone.txt"};
+    const QStringList paths{dir, dir + "/report.pdf", savedImage(dir, "a.png", {8, 8}, "PNG"),
+                            dir + "/gone.txt"};
     std::vector<ImagePtr> got(paths.size());
     std::atomic<int> answers = 0;
     for (qsizetype i = 0; i < paths.size(); ++i)
         icons.request(paths[i].toStdString(), 104, [&, i](ImagePtr img) {
-            EXPECT_NE(QThread::currentThread(), QCoreApplication::instance()->thread()) << "drawn off the main thread";
+            EXPECT_NE(QThread::currentThread(), QCoreApplication::instance()->thread())
+                << "drawn off the main thread";
             got[i] = std::move(img);
             ++answers;
         });
@@ -215,7 +217,9 @@ TEST(IconTheme, TakesTheSmallestSizeThatCoversThenTheLargestAndWalksTheParents) 
         writeBytes(file, "x");
     };
     theme(a, "Child", "Parent",
-          {{"16x16/mimetypes", "Size=16"}, {"48x48/mimetypes", "Size=48"}, {"32x32@2/mimetypes", "Size=32\nScale=2"},
+          {{"16x16/mimetypes", "Size=16"},
+           {"48x48/mimetypes", "Size=48"},
+           {"32x32@2/mimetypes", "Size=32\nScale=2"},
            {"512x512/mimetypes", "Size=512\nType=Scalable\nMinSize=56\nMaxSize=512"},
            {"scalable/mimetypes", "Size=64\nType=Scalable\nMinSize=8\nMaxSize=512"}});
     theme(b, "Parent", "", {{"96x96/mimetypes", "Size=96"}});
@@ -249,7 +253,8 @@ TEST(IconTheme, TakesTheSmallestSizeThatCoversThenTheLargestAndWalksTheParents) 
         {{"missing"}, 104, QString()},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(themes.find(row.names, row.pixels), row.want) << row.names.join(',').toStdString() << " @" << row.pixels;
+        EXPECT_EQ(themes.find(row.names, row.pixels), row.want)
+            << row.names.join(',').toStdString() << " @" << row.pixels;
 }
 
 TEST(PasteboardQt, WritesURLsAndTextAsFileManagersReadThem) {

@@ -42,8 +42,8 @@ QImage readIcon(const QString& file, int pixels) {
     QImageReader reader(file);
     const QSize natural = reader.size();
     // Drawn no larger than asked: a scalable picture is drawn at that size, a bitmap scaled down.
-    if (natural.isValid() && (natural.width() > pixels || natural.height() > pixels ||
-                              reader.format() == "svg"))
+    if (natural.isValid() &&
+        (natural.width() > pixels || natural.height() > pixels || reader.format() == "svg"))
         reader.setScaledSize(natural.scaled(pixels, pixels, Qt::KeepAspectRatio));
     QImage img = reader.read();
     if (img.isNull() || (img.width() <= pixels && img.height() <= pixels)) return img;
@@ -53,13 +53,6 @@ QImage readIcon(const QString& file, int pixels) {
 
 FileIconsQt::FileIconsQt() : m_theme(xdgIconFolders(), setUpQtThemes()) {
     m_pool.setMaxThreadCount(1);
-    m_pool.start([this] {
-        {
-            std::lock_guard lock(m_lock);
-            m_theme.load();
-        }
-        (void)QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
-    });
 }
 
 FileIconsQt::~FileIconsQt() {

@@ -17,8 +17,8 @@ namespace vanto {
 // them.
 class FileIconsQt final : public FileIcons {
 public:
-    // Reads the theme's index and opens the MIME database on the worker at once, so the first
-    // icon asked for (and the first MIME lookup of the main thread) finds them ready.
+    // Reads nothing yet: the theme's indexes and the MIME database are first read on the worker,
+    // for the first icon asked for (so the start of the program does not pay for them).
     FileIconsQt();
     ~FileIconsQt() override;
 

@@ -13,12 +13,8 @@ constexpr qint64 anySize = std::numeric_limits<int>::max();
 const QStringList kinds{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("xpm")};
 } // namespace
 
-IconTheme::IconTheme(QStringList roots, QStringList themes) : m_roots(std::move(roots)), m_first(std::move(themes)) {}
-
-void IconTheme::load() {
-    for (const QString& name : chain())
-        (void)theme(name);
-}
+IconTheme::IconTheme(QStringList roots, QStringList themes)
+    : m_roots(std::move(roots)), m_first(std::move(themes)) {}
 
 const IconTheme::Theme& IconTheme::theme(const QString& name) {
     if (auto it = m_themes.constFind(name); it != m_themes.constEnd()) return *it;

@@ -20,8 +20,6 @@ public:
 
     // The file of the first name any theme has, or empty.
     QString find(const QStringList& names, int pixels);
-    // Reads the index of every theme in the chain (done on first use otherwise).
-    void load();
 
 private:
     struct Dir {

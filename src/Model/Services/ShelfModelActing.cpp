@@ -27,7 +27,7 @@ int ShelfModel::pixels(double size) const {
 }
 
 std::function<void(ImagePtr)> ShelfModel::deliverTo(Published<std::map<std::string, ImagePtr>>& into,
-                                                   std::string key, int* coming) {
+                                                    std::string key, int* coming) {
     MainQueue& queue = m_ports.queue;
     const std::weak_ptr<char> alive = m_alive;
     if (coming) ++*coming;
