@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,10 +181,39 @@ const Corpus& bigCorpus() {
     return c;
 }
 
-// Runs a command and counts the lines it prints; seconds taken.
-double run(const std::vector<std::string>& argv, std::size_t& lines) {
+// Wall and CPU seconds of one run.
+struct Timing {
+    double wall = -1, cpu = -1;
+};
+
+double cpuSeconds(const rusage& u) {
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// Keeps the calling thread, and the threads and programs it starts, on the core it runs on.
+class OneCore {
+public:
+    OneCore() {
+        ::sched_getaffinity(0, sizeof m_all, &m_all);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(::sched_getcpu(), &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { ::sched_setaffinity(0, sizeof m_all, &m_all); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t m_all;
+};
+
+// Runs a command and counts the lines it prints. With `oneCore` the command runs on the core the
+// caller is on, and its output is counted on the others.
+Timing run(const std::vector<std::string>& argv, std::size_t& lines, bool oneCore = false) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -192,23 +224,28 @@ double run(const std::vector<std::string>& argv, std::size_t& lines) {
     args.push_back(nullptr);
     const auto start = Clock::now();
     pid_t pid;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return -1;
+    int spawned;
+    {
+        std::optional<OneCore> pin;
+        if (oneCore) pin.emplace();
+        spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     }
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return {};
+    }
     lines = 0;
     std::vector<char> buf(1 << 20);
     for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;)
-        for (ssize_t i = 0; i < n; ++i)
-            lines += buf[std::size_t(i)] == '\n';
+        lines += std::size_t(std::count(buf.data(), buf.data() + n, '\n'));
     ::close(fds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds(usage)};
 }
 
 double median(std::vector<double> v) {
@@ -216,70 +253,117 @@ double median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// One cold pass of the reader over the whole corpus, the way the store's first pass runs; seconds.
-double readerPass(std::size_t& lines, bool& limitsFound) {
+// One cold pass of the reader over the whole corpus, the way the store's first pass runs.
+Timing readerPass(std::size_t& lines, bool& limitsFound, bool oneCore = false) {
+    std::optional<OneCore> pin;
+    if (oneCore) pin.emplace();
     SystemClock clock;
     vanto::LogReader reader(clock);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto start = Clock::now();
     auto usage = reader.read();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
     lines = reader.lastPass().linesHandled;
     limitsFound = usage && usage->limits;
-    return seconds;
+    return {seconds, cpuSeconds(after) - cpuSeconds(before)};
 }
 
-// The reader against rg and jq selecting the same lines of the same files, medians of five runs
+std::vector<std::string> rgCommand(const Corpus& c, bool oneThread) {
+    std::vector<std::string> rg = {
+        "rg", "--no-config", "--no-ignore", "--no-filename", "--no-line-number", "--fixed-strings"};
+    if (oneThread) rg.push_back("-j1");
+    rg.push_back("token_count");
+    rg.insert(rg.end(), c.files.begin(), c.files.end());
+    return rg;
+}
+
+// Medians of kRuns runs, the reader's and the peer's taken in turns so that both meet the same load.
+constexpr int kRuns = 7;
+struct Medians {
+    std::vector<double> wall, cpu;
+    void add(Timing t) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    double gbps(double gb) const { return gb / median(wall); }
+    double cpuMs() const { return median(cpu) * 1e3; }
+};
+
+// The reader against rg and jq selecting the same lines of the same files, medians of kRuns runs
 // (jq, far slower, runs once). "Cold" means a new reader; the files are in the page cache for all.
+// The reader spreads a first pass over the cores, rg over its threads; rg -j1 is beside it.
 void BM_ColdReadAgainstRgAndJq(benchmark::State& state) {
     const Corpus& c = bigCorpus();
     ::setenv("CODEX_HOME", c.home.c_str(), 1);
-    constexpr int kRuns = 5;
-    double readerSeconds = 0, rgSeconds = -1, rgAllSeconds = -1, jqSeconds = -1;
     std::size_t readerLines = 0, rgLines = 0, rgAllLines = 0, jqLines = 0;
     bool limitsFound = false;
-    std::vector<std::string> rg = {
-        "rg",         "--no-config", "--no-ignore", "--no-filename", "--no-line-number", "--fixed-strings",
-        "token_count"};
     std::vector<std::string> jq = {"jq", "-c", R"(select(.payload.type == "token_count"))"};
-    for (auto& f : c.files) {
-        rg.push_back(f);
-        jq.push_back(f);
-    }
-    std::vector<std::string> rg1 = rg;
-    rg1.insert(rg1.begin() + 1, "-j1");
+    jq.insert(jq.end(), c.files.begin(), c.files.end());
+    Medians reader, rgOne, rgAll;
+    bool missing = false;
     for (auto _ : state) {
-        std::vector<double> reader, rgOne, rgAll;
         for (int i = 0; i < kRuns; ++i) {
-            reader.push_back(readerPass(readerLines, limitsFound));
-            rgOne.push_back(run(rg1, rgLines));
-            rgAll.push_back(run(rg, rgAllLines));
+            reader.add(readerPass(readerLines, limitsFound));
+            rgOne.add(run(rgCommand(c, true), rgLines));
+            rgAll.add(run(rgCommand(c, false), rgAllLines));
+            missing |= rgOne.wall.back() < 0 || rgAll.wall.back() < 0;
         }
-        readerSeconds = median(reader);
-        rgSeconds = median(rgOne);
-        rgAllSeconds = median(rgAll);
-        state.SetIterationTime(readerSeconds);
+        state.SetIterationTime(median(reader.wall));
     }
-    jqSeconds = run(jq, jqLines);
+    const Timing jqRun = run(jq, jqLines);
 
     const double gb = double(c.bytes) / 1e9;
     state.counters["MiB"] = double(c.bytes) / (1 << 20);
     state.counters["files"] = double(c.files.size());
-    state.counters["reader_GBps"] = gb / readerSeconds;
+    state.counters["reader_GBps"] = reader.gbps(gb);
+    state.counters["reader_cpu_ms"] = reader.cpuMs();
     state.counters["reader_lines"] = double(readerLines);
     state.counters["expected_lines"] = double(c.markerLines);
-    state.counters["rg_j1_GBps"] = rgSeconds > 0 ? gb / rgSeconds : 0;
-    state.counters["rg_all_GBps"] = rgAllSeconds > 0 ? gb / rgAllSeconds : 0;
+    state.counters["rg_j1_GBps"] = rgOne.gbps(gb);
+    state.counters["rg_j1_cpu_ms"] = rgOne.cpuMs();
+    state.counters["rg_all_GBps"] = rgAll.gbps(gb);
+    state.counters["rg_all_cpu_ms"] = rgAll.cpuMs();
     state.counters["rg_lines"] = double(rgLines);
-    state.counters["jq_GBps"] = jqSeconds > 0 ? gb / jqSeconds : 0;
+    state.counters["jq_GBps"] = jqRun.wall > 0 ? gb / jqRun.wall : 0;
     state.counters["jq_lines"] = double(jqLines);
-    state.counters["x_rg"] = rgSeconds > 0 ? rgSeconds / readerSeconds : 0;
-    state.counters["x_jq"] = jqSeconds > 0 ? jqSeconds / readerSeconds : 0;
+    state.counters["x_rg_all"] = median(rgAll.wall) / median(reader.wall);
+    state.counters["x_jq"] = jqRun.wall / median(reader.wall);
     if (!limitsFound || readerLines != c.markerLines || rgAllLines != c.markerLines)
         state.SkipWithError("the reader missed lines");
-    if (rgSeconds < 0 || jqSeconds < 0)
-        state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
+    if (missing || jqRun.wall < 0) state.SkipWithError("rg or jq is missing (scripts/setup installs both)");
 }
 BENCHMARK(BM_ColdReadAgainstRgAndJq)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reader and rg -j1 each held to one and the same core, in turns, over the same files; rg's
+// output is counted on the other cores. x_rg_j1 above 1 means the reader is the faster.
+void BM_OneCoreAgainstRgJ1(benchmark::State& state) {
+    const Corpus& c = bigCorpus();
+    ::setenv("CODEX_HOME", c.home.c_str(), 1);
+    std::size_t readerLines = 0, rgLines = 0;
+    bool limitsFound = false;
+    Medians reader, rg;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            reader.add(readerPass(readerLines, limitsFound, true));
+            rg.add(run(rgCommand(c, true), rgLines, true));
+        }
+        state.SetIterationTime(median(reader.wall));
+    }
+    const double gb = double(c.bytes) / 1e9;
+    state.counters["reader_GBps"] = reader.gbps(gb);
+    state.counters["reader_cpu_ms"] = reader.cpuMs();
+    state.counters["rg_j1_GBps"] = rg.gbps(gb);
+    state.counters["rg_j1_cpu_ms"] = rg.cpuMs();
+    state.counters["x_rg_j1"] = median(rg.wall) / median(reader.wall);
+    state.counters["x_rg_j1_cpu"] = median(rg.cpu) / median(reader.cpu);
+    if (!limitsFound || readerLines != c.markerLines || rgLines != c.markerLines)
+        state.SkipWithError("the reader missed lines");
+    if (rg.wall.empty() || median(rg.wall) < 0)
+        state.SkipWithError("rg is missing (scripts/setup installs it)");
+}
+BENCHMARK(BM_OneCoreAgainstRgJ1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The reader alone, for profiles.
 void BM_ColdReadOnly(benchmark::State& state) {
@@ -287,7 +371,7 @@ void BM_ColdReadOnly(benchmark::State& state) {
     std::size_t lines = 0;
     bool limits = false;
     for (auto _ : state)
-        state.SetIterationTime(readerPass(lines, limits));
+        state.SetIterationTime(readerPass(lines, limits).wall);
 }
 BENCHMARK(BM_ColdReadOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 

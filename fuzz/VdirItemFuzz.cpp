@@ -11,7 +11,7 @@ namespace {
 using TimePoint = std::chrono::system_clock::time_point;
 
 void exercise(const std::string& text, const std::string& uid, TimePoint now, std::uint8_t how) {
-    auto file = vanto::vdir::ItemFile::parse(text);
+    auto file = vanto::vdir::VdirItemFile::parse(text);
     if (!file || !file->clean() || !file->todo(uid)) return;
     vanto::EventStore::ReminderEdit edit;
     edit.id = "list/item.ics";
@@ -19,9 +19,9 @@ void exercise(const std::string& text, const std::string& uid, TimePoint now, st
     if (how & 2) edit.due = vanto::EventStore::DueComponents{2026, 3, 2, (how & 4) ? std::optional<int>(10) : std::optional<int>(), 10, {}};
     if (how & 8) edit.removeAllAlarms = true;
     if (how & 16) edit.addAlarms = {now};
-    auto result = vanto::vdir::applyEdit(file->text(), file->root(), uid, edit, now);
+    auto result = vanto::vdir::applyEdit(text, uid, edit, now);
     if (result.error.empty()) {
-        auto again = vanto::vdir::ItemFile::parse(result.text);
+        auto again = vanto::vdir::VdirItemFile::parse(result.text);
         VANTO_FUZZ_CHECK(again && again->todo(uid));
     }
     (void)vanto::vdir::withoutUid(text, uid);
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto to = from + std::chrono::hours(1 + in.byte() * 24);
     const std::uint8_t how = in.byte();
     const std::string text(in.rest());
-    auto file = vanto::vdir::ItemFile::parse(text);
+    auto file = vanto::vdir::VdirItemFile::parse(text);
     if (!file) return 0;
     (void)file->occurrences(from, to);
     (void)file->incompleteTodos();

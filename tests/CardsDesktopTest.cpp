@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
@@ -245,7 +246,8 @@ TEST(CardsDesktop, TheCalendarReadsTheStoreAndJoinsThroughTheDesktop) {
         if (row->event().title == "Standup") standup = row;
     ASSERT_TRUE(standup && standup->joinButton());
     standup->joinButton()->click();
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(QString::fromStdString(opened)); }, 10000));
+    // The handler makes the file before it writes the link.
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(QString::fromStdString(opened)).size() > 0; }, 10000));
     QFile f(QString::fromStdString(opened));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), "https://us02web.zoom.us/j/123456?pwd=secret");

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 
 #include "Core/UsageParsing.h"
+#include "MarkerLinesReference.h"
 #include "Model/Services/LogReader.h"
 #include "TestEnv.h"
 #include "fakes/FakeMainQueue.h"
@@ -228,4 +230,43 @@ TEST_F(LogReaderPass, LinesAcrossChunkBoundariesReachTheHandlerOnce) {
         handled += second.lastPass().linesHandled;
     }
     EXPECT_EQ(handled, expected);
+}
+
+TEST_F(LogReaderPass, HandsOverExactlyTheLinesAPlainSplitFinds) {
+    // Random logs against the plain reference: lines from empty to longer than a read chunk, the
+    // marker at line starts and ends, twice in a line, cut short, split between two appends and
+    // between two chunks; appends of every size from one byte to several chunks.
+    std::mt19937 rng(5);
+    const std::string marker(LogReader::codexMarker);
+    const std::string pieces[] = {marker, "token_coun", "oken_count", "k_", "_count", "\"", "{}", "x", "\r"};
+    for (int round = 0; round < 12; ++round) {
+        std::string text;
+        while (text.size() < 700000) {
+            const std::size_t kind = rng() % 200;
+            if (kind == 0)
+                text += std::string(rng() % 300000, 'y');
+            else if (kind < 40)
+                text += marker;
+            else if (kind < 90)
+                text += pieces[rng() % std::size(pieces)];
+            else if (kind < 140)
+                text += std::string(rng() % 100, "abk_nt"[rng() % 6]);
+            else
+                text += '\n';
+        }
+        const std::string path = log("random-" + std::to_string(round) + ".jsonl");
+        std::vector<std::string> handed;
+        const auto take = [&](std::string_view line) { handed.emplace_back(line); };
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n =
+                std::min(text.size() - at, std::size_t(1) + rng() % (rng() % 2 ? 64 : 400000));
+            append(path, text.substr(at, n));
+            at += n;
+            reader.readNew(path, marker, take);
+        }
+        const auto expected = test::markerLines(text, marker);
+        ASSERT_EQ(handed.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(handed[i], expected[i]) << "round " << round << ", line " << i;
+    }
 }

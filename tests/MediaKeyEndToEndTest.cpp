@@ -39,8 +39,7 @@ TEST(MediaKeyEndToEnd, VolumeKeysStepTheSinkAndRaiseTheLevelMoment) {
     PulseLock pulseLock;
     NullSink sink("vanto_t_keys", "device.description=Keys");
     ASSERT_TRUE(sink.loaded());
-    pactl("set-sink-volume vanto_t_keys 50%");
-    pactl("set-default-sink vanto_t_keys");
+    sink.makeDefaultAt(50);
 
     QtMainQueue queue;
     AudioPulse audio(queue);

@@ -6,19 +6,12 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
-#include "App/DesktopWindowsX11.h"
-#include "App/NotchContextBridge.h"
-#include "App/NotchSurface.h"
-#include "Linux/PointerX11.h"
+#include "DesktopNotch.h"
 #include "Linux/QtMainQueue.h"
-#include "Linux/ScreensQt.h"
-#include "Linux/SleepEventsLogind.h"
-#include "Model/Notch/NotchManager.h"
 #include "Model/Notch/NotchWindowController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "NotchRender.h"
-#include "Ports/Unavailable/HapticsUnavailable.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
@@ -42,18 +35,11 @@ TEST(NotchSurfaceDesktop, AMomentGrowsThePanelAndIsDrawn) {
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
     test::FakeHubPorts fakes;
     AppModel app(queue, prefs, fakes.ports());
-    SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
-    PointerX11 pointer;
-    DesktopWindowsX11 desktop;
-    HapticsUnavailable haptics;
-    NotchSurface surface(queue, prefs, app, {screens, pointer, desktop, haptics});
-    NotchContextBridge bridge(NotchContext::shared(), app, prefs);
-    surface.start();
-    ASSERT_TRUE(
-        waitUntil([&] { return app.hasAnyNotchVisible() && !surface.manager().controllers().empty(); }));
-    NotchWindowController& c = *surface.manager().controllers().begin()->second;
-    auto& panel = static_cast<NotchPanel&>(c.panel());
+    test::DesktopNotch surface(queue, prefs, app);
+    NotchWindowController* controller = surface.start(app);
+    ASSERT_NE(controller, nullptr);
+    NotchWindowController& c = *controller;
+    NotchPanel& panel = test::DesktopNotch::panelOf(c);
     const Rect notch = c.model().geometry().notch;
     ASSERT_TRUE(waitUntil([&] { return panel.frame().width == notch.width + 80; }));
 

@@ -76,6 +76,17 @@ public:
     NullSink(const NullSink&) = delete;
     NullSink& operator=(const NullSink&) = delete;
     const std::string& name() const { return m_name; }
+    // Makes it the default sink, at that volume.
+    void makeDefaultAt(int percent) const {
+        pactl("set-sink-volume " + m_name + " " + std::to_string(percent) + "%");
+        pactl("set-default-sink " + m_name);
+    }
+    // The first channel's volume in the sound server's own units (65536 is 100 %); -1 unread.
+    long rawVolume() const {
+        const std::string v = pactl("get-sink-volume " + m_name);
+        const auto colon = v.find(':', v.find("front-left"));
+        return colon == std::string::npos ? -1 : std::strtol(v.c_str() + colon + 1, nullptr, 10);
+    }
     bool loaded() const {
         return !m_module.empty() && m_module.find_first_not_of("0123456789") == std::string::npos;
     }

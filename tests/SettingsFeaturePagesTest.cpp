@@ -25,12 +25,7 @@ using namespace vanto::test;
 namespace {
 
 std::unique_ptr<QWidget> page(SettingsTestEnv& t, SettingsPage p) {
-    std::unique_ptr<QWidget> w(SettingsPageViews::make(p, *t.env));
-    w->resize(529, 560);
-    w->setAttribute(Qt::WA_DontShowOnScreen);
-    w->show();
-    settle();
-    return w;
+    return showPage(p, *t.env);
 }
 
 // Some widget of that name is on show (a rebuilt section's old rows may linger hidden).
@@ -39,6 +34,27 @@ bool shown(QWidget& root, const char* name) {
         if (w->isVisibleTo(&root)) return true;
     return false;
 }
+
+// Keep-awake on fakes, put into the hub; the lid-closed rule file is there or not, and the
+// administrator's removal of it takes it away.
+struct AwakeRig {
+    FakePowerAssertions assertions;
+    FakeCommandRunner commands;
+    FakeConsentAlert alert;
+    FakeKeepAwakeSettings settings;
+    UnavailablePowerSources noSources;
+    bool rule;
+    AwakeRig(SettingsTestEnv& t, bool ruleInstalled) : rule(ruleInstalled) {
+        // The administrator step installs or removes the rule; switching sleep needs the rule.
+        commands.respond = [this](const FakeCommandRunner::Call& c) -> std::optional<int> {
+            if (c.program == "/usr/bin/pkexec") rule = c.args.at(0) == "/bin/sh";
+            return c.program == "/usr/bin/pkexec" || rule ? 0 : 1;
+        };
+        t.app->awake = std::make_unique<KeepAwake>(KeepAwake::Ports{
+            t.queue, settings, assertions, commands, alert, noSources, [] {},
+            [] { return std::string("alice"); }, [this](const std::string&) { return rule; }});
+    }
+};
 
 // A hub whose calendar and reminders run on an event store in memory.
 struct StoreEnv {
@@ -57,14 +73,7 @@ struct StoreEnv {
         app = std::make_unique<AppModel>(t.queue, *t.prefs, ports);
         env.reset(new SettingsEnvironment{*t.prefs, *app, t.updater, &t.login});
     }
-    std::unique_ptr<QWidget> page(SettingsPage p) {
-        std::unique_ptr<QWidget> w(SettingsPageViews::make(p, *env));
-        w->resize(529, 700);
-        w->setAttribute(Qt::WA_DontShowOnScreen);
-        w->show();
-        settle();
-        return w;
-    }
+    std::unique_ptr<QWidget> page(SettingsPage p) { return showPage(p, *env, 700); }
 };
 
 } // namespace
@@ -121,10 +130,25 @@ TEST(FeaturePages, TheShelfPageGreysOutWithTheShelfOffAndClearEmptiesIt) {
     EXPECT_FALSE(control<QWidget>(*view, "shelfExpiryDays")->isEnabledTo(view.get()));
     auto* clear = control<QPushButton>(*view, "clearShelf");
     EXPECT_TRUE(clear->isEnabled());
+    // Drawn red while it can clear, grey once there is nothing to clear.
+    auto redPixels = [&] {
+        const QImage img = renderAt2x(*view);
+        const QRect r(clear->mapTo(view.get(), QPoint(0, 0)) * 2, clear->size() * 2);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    EXPECT_GT(redPixels(), 20);
     clear->click();
     EXPECT_TRUE(t.app->shelf.items().empty());
     EXPECT_EQ(control<QLabel>(*view, "shelfCount")->text(), QStringLiteral("0 items"));
     EXPECT_FALSE(clear->isEnabled());
+    EXPECT_EQ(redPixels(), 0);
+    saveRender(renderAt2x(*view), "settings-shelf-cleared");
     // A stored number of days that is no choice shows none.
     t.prefs->shelfExpiryDays = 3;
     EXPECT_EQ(control<QComboBox>(*view, "shelfExpiryDays")->currentIndex(), -1);
@@ -132,19 +156,7 @@ TEST(FeaturePages, TheShelfPageGreysOutWithTheShelfOffAndClearEmptiesIt) {
 
 TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdministratorStep) {
     SettingsTestEnv t;
-    FakePowerAssertions assertions;
-    FakeCommandRunner commands;
-    FakeConsentAlert alert;
-    FakeKeepAwakeSettings settings;
-    UnavailablePowerSources noSources;
-    bool rule = true;
-    commands.respond = [&](const FakeCommandRunner::Call& c) -> std::optional<int> {
-        if (c.program == "/usr/bin/pkexec" && c.args.at(0) == "/bin/rm") rule = false;
-        return 0;
-    };
-    t.app->awake = std::make_unique<KeepAwake>(
-        KeepAwake::Ports{t.queue, settings, assertions, commands, alert, noSources, [] {},
-                         [] { return std::string("alice"); }, [&](const std::string&) { return rule; }});
+    AwakeRig awake(t, true);
     auto view = page(t, SettingsPage::awake);
     EXPECT_EQ(control<QLabel>(*view, "awakeStatus")->text(), QStringLiteral("Off"));
     t.prefs->awakeMinutes = 0;
@@ -158,9 +170,27 @@ TEST(FeaturePages, KeepAwakeFollowsTheServiceAndRemovesTheRuleThroughTheAdminist
     EXPECT_TRUE(shown(*view, "lidRule"));
     control<QPushButton>(*view, "removeRule")->click();
     bool removed = false;
-    for (const auto& c : commands.calls)
+    for (const auto& c : awake.commands.calls)
         removed = removed || c.joined() == "/usr/bin/pkexec /bin/rm -f /etc/sudoers.d/vanto";
     EXPECT_TRUE(removed);
+    EXPECT_FALSE(shown(*view, "lidRule"));
+}
+
+// Keeping it awake with the lid closed installs the rule while the page is open: the removal shows.
+TEST(FeaturePages, TheRemovalShowsOnceTheRuleIsInstalledWhileThePageIsOpen) {
+    SettingsTestEnv t;
+    AwakeRig awake(t, false);
+    awake.settings.lidClosed = true;
+    auto view = page(t, SettingsPage::awake);
+    EXPECT_FALSE(shown(*view, "lidRule"));
+    control<QPushButton>(*view, "awakeToggle")->click();
+    ASSERT_TRUE(awake.rule);
+    ASSERT_TRUE(t.app->awake->lidClosedActive());
+    settle();
+    EXPECT_TRUE(shown(*view, "lidRule"));
+    t.app->awake->turnOff();
+    control<QPushButton>(*view, "removeRule")->click();
+    EXPECT_FALSE(awake.rule);
     EXPECT_FALSE(shown(*view, "lidRule"));
 }
 
@@ -209,7 +239,9 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
     for (SettingsPage p : {SettingsPage::tasks, SettingsPage::calendar}) {
         StoreEnv s;
         auto view = s.page(p);
+        const std::string name = "settings-" + std::string(rawValue(p));
         EXPECT_TRUE(shown(*view, "allowAccess")) << int(p);
+        saveRender(renderAt2x(*view), name + "-no-access");
         if (p == SettingsPage::tasks) {
             s.app->reminders->access = RemindersService::Access::denied;
         } else {
@@ -223,18 +255,24 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         for (auto* l : view->findChildren<QLabel*>())
             found = found || (l->text() == off && l->isVisibleTo(view.get()));
         EXPECT_TRUE(found);
+        saveRender(renderAt2x(*view), name + "-denied");
 
         const std::string markup = "<b>Work</b>";
         if (p == SettingsPage::tasks) {
-            s.app->reminders->lists = std::vector<RemindersService::ListInfo>{
-                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
+            s.app->reminders->lists =
+                std::vector<RemindersService::ListInfo>{{"w", markup, Color::systemGreen()},
+                                                        {"h", "Home", Color::systemOrange()},
+                                                        {"s", "Shopping", Color::systemBlue()}};
             s.app->reminders->access = RemindersService::Access::granted;
         } else {
-            s.app->calendar->calendars = std::vector<CalendarService::CalendarInfo>{
-                {"w", markup, Color::systemGreen()}, {"h", "Home", Color::systemOrange()}};
+            s.app->calendar->calendars =
+                std::vector<CalendarService::CalendarInfo>{{"w", markup, Color::systemGreen()},
+                                                           {"h", "Home", Color::systemOrange()},
+                                                           {"s", "Sport", Color::systemBlue()}};
             s.app->calendar->access = CalendarService::Access::granted;
         }
         settle();
+        saveRender(renderAt2x(*view), name + "-granted");
         auto* work = control<ToggleSwitch>(*view, "list-w");
         ASSERT_NE(work, nullptr);
         EXPECT_TRUE(work->isChecked());
@@ -261,7 +299,6 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         settle();
         EXPECT_EQ(control<ToggleSwitch>(*view, "list-w"), nullptr);
         EXPECT_NE(control<ToggleSwitch>(*view, "list-h"), nullptr);
-        saveRender(renderAt2x(*view), std::string("settings-") + std::string(rawValue(p)));
     }
 }
 
@@ -308,6 +345,66 @@ TEST(FeaturePages, EveryFeaturePageRenders) {
     }
 }
 
+// The states each page can be in, one picture each: the AI page with one sign-in and with several of
+// which some are hidden, Keep Awake with and without the lid-closed rule, and every level display with
+// and without the keys to take.
+TEST(FeaturePages, EveryStateOfThePagesRenders) {
+    const auto ok = [](const char* plan) { return ClaudeLimitsState::ok({}, std::string(plan)); };
+    struct Accounts {
+        const char* name;
+        std::vector<ClaudeAccount> accounts;
+        std::vector<std::string> hidden;
+    } ai[] = {
+        {"no-tools", {}, {}},
+        {"one-account", {{"ann@example.com", "ann", "/home/ann/.claude", ok("max")}}, {}},
+        {"several-accounts",
+         {{"ann@example.com", "ann", "/home/ann/.claude", ok("max")},
+          {"work@example.com", "work", "/srv/work-claude", ok("team")},
+          {"/srv/old", "old", "/srv/old", ClaudeLimitsState::expired()},
+          {"/srv/gone", "gone", "/srv/gone", ClaudeLimitsState::signedOut()}},
+         {"work@example.com", "/srv/gone"}},
+    };
+    for (const Accounts& c : ai) {
+        SettingsTestEnv t;
+        t.prefs->hiddenClaudeAccounts = c.hidden;
+        if (c.accounts.empty()) t.prefs->aiTools = std::vector<AITool>{};
+        auto view = page(t, SettingsPage::ai);
+        t.app->ai->checkedClaude = true;
+        t.app->ai->claudeAccounts = c.accounts;
+        settle();
+        for (const ClaudeAccount& a : c.accounts) {
+            auto* s = control<ToggleSwitch>(*view, ("account-" + a.id).c_str());
+            ASSERT_NE(s, nullptr) << a.id;
+            EXPECT_EQ(s->isChecked(), std::find(c.hidden.begin(), c.hidden.end(), a.id) == c.hidden.end());
+        }
+        if (c.accounts.empty()) {
+            EXPECT_FALSE(shown(*view, "accountsEmpty")) << "no accounts section";
+        }
+        saveRender(renderAt2x(*view), std::string("settings-ai-") + c.name);
+    }
+
+    for (bool rule : {true, false}) {
+        SettingsTestEnv t;
+        AwakeRig awake(t, rule);
+        auto view = page(t, SettingsPage::awake);
+        EXPECT_EQ(shown(*view, "lidRule"), rule);
+        saveRender(renderAt2x(*view), rule ? "settings-awake-rule" : "settings-awake-no-rule");
+    }
+
+    for (HUDMode mode : {HUDMode::off, HUDMode::alongside, HUDMode::replace}) {
+        for (bool keys : {true, false}) {
+            SettingsTestEnv t;
+            t.prefs->hudMode = mode;
+            t.app->keyTap.isTrusted = [keys] { return keys; };
+            auto view = page(t, SettingsPage::alerts);
+            EXPECT_EQ(shown(*view, "trustExplanation"), mode == HUDMode::replace && !keys);
+            EXPECT_EQ(shown(*view, "brightnessNote"), mode != HUDMode::off); // no backlight here
+            saveRender(renderAt2x(*view), std::string("settings-alerts-") + std::string(rawValue(mode)) +
+                                              (keys ? "-keys" : "-no-keys"));
+        }
+    }
+}
+
 TEST(FeaturePages, EverySignInIsListedAndHidingOneKeepsItListedButOff) {
     SettingsTestEnv t;
     FakeCredentialStore credentials;
@@ -318,9 +415,7 @@ TEST(FeaturePages, EverySignInIsListedAndHidingOneKeepsItListedButOff) {
     ports.http = &http;
     AppModel app(t.queue, *t.prefs, ports);
     SettingsEnvironment env{*t.prefs, app, t.updater, &t.login};
-    std::unique_ptr<QWidget> view(SettingsPageViews::make(SettingsPage::ai, env));
-    view->setAttribute(Qt::WA_DontShowOnScreen);
-    view->show();
+    auto view = showPage(SettingsPage::ai, env);
     app.ai->checkedClaude = true;
     settle();
     EXPECT_TRUE(shown(*view, "accountsEmpty"));

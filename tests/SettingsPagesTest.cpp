@@ -20,12 +20,7 @@ namespace {
 using W = HomeWidget;
 
 std::unique_ptr<QWidget> page(SettingsTestEnv& t, SettingsPage p) {
-    std::unique_ptr<QWidget> w(SettingsPageViews::make(p, *t.env));
-    w->resize(529, 560);
-    w->setAttribute(Qt::WA_DontShowOnScreen);
-    w->show();
-    settle(); // lays out rows added after the first layout
-    return w;
+    return showPage(p, *t.env);
 }
 
 // The height a widget is held at, whatever its layout has done with it so far.

@@ -12,6 +12,7 @@
 #include "Model/Shell/Prefs.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Settings/SettingsEnvironment.h"
+#include "UI/Settings/SettingsPageViews.h"
 #include "UI/Settings/ToggleSwitch.h"
 #include "UI/Settings/WindowActivation.h"
 #include "fakes/FakeDefaultsStore.h"
@@ -63,6 +64,16 @@ inline void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(); // the layouts those removals asked for
+}
+
+// A page as the window's detail area shows it (at its width), off screen and laid out.
+inline std::unique_ptr<QWidget> showPage(SettingsPage p, SettingsEnvironment& env, int height = 560) {
+    std::unique_ptr<QWidget> w(SettingsPageViews::make(p, env));
+    w->resize(529, height);
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->show();
+    settle();
+    return w;
 }
 
 // Chooses an entry of a picker as the user does.

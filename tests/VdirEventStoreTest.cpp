@@ -131,6 +131,44 @@ TEST_F(VdirEventStoreTest, LongSeriesAcrossDaylightSavingKeepWallClock) {
     }
 }
 
+TEST_F(VdirEventStoreTest, ASeriesInItsFilesOwnZoneIsExpandedAgainForEachWindow) {
+    // The zone is defined only in the file, so each new window must read it from the file again.
+    test::writeFile(root + "/work/sync.ics",
+                    "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VTIMEZONE\nTZID:Office Time\n"
+                    "BEGIN:STANDARD\nDTSTART:19700101T000000\nTZOFFSETFROM:+0530\nTZOFFSETTO:+0530\n"
+                    "TZNAME:OT\nEND:STANDARD\nEND:VTIMEZONE\nBEGIN:VEVENT\nUID:sync\n"
+                    "DTSTAMP:20260101T000000Z\nDTSTART;TZID=Office Time:20260302T143000\n"
+                    "DTEND;TZID=Office Time:20260302T150000\nRRULE:FREQ=WEEKLY\n"
+                    "EXDATE;TZID=Office Time:20260316T143000\nSUMMARY:Sync\nEND:VEVENT\n"
+                    "BEGIN:VEVENT\nUID:sync\nDTSTAMP:20260101T000000Z\n"
+                    "RECURRENCE-ID;TZID=Office Time:20260309T143000\n"
+                    "DTSTART;TZID=Office Time:20260309T163000\nDTEND;TZID=Office Time:20260309T170000\n"
+                    "SUMMARY:Sync (later)\nEND:VEVENT\nEND:VCALENDAR\n");
+    VdirEventStore store(queue, root);
+    struct Window {
+        EventStore::TimePoint from, to;
+        std::vector<std::pair<std::string, EventStore::TimePoint>> expected;
+    };
+    // 14:30 at +05:30 is 10:00 in Berlin, 11:00 once Berlin moves to summer time on 29 March.
+    const Window first{local(2026, 3, 2), local(2026, 3, 9), {{"Sync", local(2026, 3, 2, 10, 0)}}};
+    const std::vector<Window> windows = {
+        first,
+        {local(2026, 3, 9),
+         local(2026, 4, 1),
+         {{"Sync (later)", local(2026, 3, 9, 12, 0)},
+          {"Sync", local(2026, 3, 23, 10, 0)},
+          {"Sync", local(2026, 3, 30, 11, 0)}}},
+        first,
+    };
+    for (const auto& w : windows) {
+        std::vector<std::pair<std::string, EventStore::TimePoint>> found;
+        for (const auto& e : store.events(w.from, w.to, {"work"}))
+            if (e.eventIdentifier == "work/sync.ics") found.emplace_back(e.title.value_or(""), e.start);
+        std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        EXPECT_EQ(found, w.expected);
+    }
+}
+
 TEST_F(VdirEventStoreTest, RemindersReadAndWrittenWithoutLosingOtherData) {
     VdirEventStore store(queue, root);
     std::optional<std::vector<EventStore::Reminder>> fetched;
@@ -345,7 +383,7 @@ TEST(VdirItemFileThreads, FilesInManyZonesParseOnSeveralThreadsAtOnce) {
                 std::this_thread::yield();
             for (std::size_t k = 0; k < cases.size(); ++k) {
                 const Case& c = cases[(k + t * 5) % cases.size()];
-                auto file = vdir::ItemFile::parse(
+                auto file = vdir::VdirItemFile::parse(
                     std::string("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:x\nBEGIN:VEVENT\n"
                                 "UID:z\nDTSTAMP:20260101T000000Z\nDTSTART;TZID=") +
                     c.zone + ":20260615T120000\nSUMMARY:Noon\nEND:VEVENT\nEND:VCALENDAR\n");

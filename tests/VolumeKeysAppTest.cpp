@@ -49,7 +49,9 @@ QRect panelOf(qint64 pid) {
 }
 
 // The notch panel's width (the panel hugs the shape it draws).
-int panelWidth(qint64 pid) { return panelOf(pid).width(); }
+int panelWidth(qint64 pid) {
+    return panelOf(pid).width();
+}
 
 // The level display draws a speaker symbol and a level bar in white beside the notch; the closed
 // notch is plain black (on the desktop's black root): count the bright pixels in the panel's top rows.
@@ -74,13 +76,6 @@ std::string sinkVolume() {
     return vanto::test::pactl("get-sink-volume vanto_t_app");
 }
 
-// The first channel's volume in the sound server's own units (65536 is 100 %).
-long rawVolume() {
-    const std::string v = sinkVolume();
-    const auto colon = v.find(':', v.find("front-left"));
-    return colon == std::string::npos ? -1 : std::strtol(v.c_str() + colon + 1, nullptr, 10);
-}
-
 bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
@@ -99,8 +94,7 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     PulseLock pulseLock;
     NullSink sink("vanto_t_app", "device.description=AppSink");
     ASSERT_TRUE(sink.loaded());
-    pactl("set-sink-volume vanto_t_app 50%");
-    pactl("set-default-sink vanto_t_app");
+    sink.makeDefaultAt(50);
     // Players of other tests on the session bus would otherwise widen the notch with their track.
     writeFile(sandboxRoot() + "/home/.config/vanto/defaults.json",
               R"({"hudMode": "replace", "onboarded": true, "mediaBesideNotch": false})");
@@ -127,10 +121,10 @@ TEST(VolumeKeysApp, RaiseKeyStepsTheSinkAndShowsTheLevelDisplay) {
     long before = -1, after = -1;
     ASSERT_TRUE(waitUntil(
         [&] {
-            before = rawVolume();
+            before = sink.rawVolume();
             QProcess::execute(QStringLiteral("xdotool"), {"key", "XF86AudioRaiseVolume"});
             if (!waitUntil([&] { return panelWidth(pid) >= closed + 2 * 74; }, 1500)) return false;
-            after = rawVolume();
+            after = sink.rawVolume();
             return true;
         },
         15000))

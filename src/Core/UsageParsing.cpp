@@ -134,7 +134,9 @@ public:
     bool number_unsigned(number_unsigned_t v) override { return number(double(v)); }
     bool number_float(number_float_t v, const string_t&) override { return number(v); }
     bool binary(binary_t&) override { return scalar(); }
-    bool string(string_t& v) override {
+    bool string(string_t& v) override { return text(v); }
+    // The same as string and key, without a string of their own: the fast path hands views.
+    bool text(std::string_view v) {
         switch (take()) {
         case Slot::timestamp:
             fields.timestamp = v;
@@ -195,7 +197,8 @@ public:
         return true;
     }
     bool end_array() override { return pop(); }
-    bool key(string_t& k) override {
+    bool key(string_t& k) override { return keyView(k); }
+    bool keyView(std::string_view k) {
         m_slot = Slot::none;
         switch (m_stack.back()) {
         case Node::root:
@@ -238,6 +241,8 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;
     }
+    // Inside a value none of whose members are kept: every event up to its end changes nothing.
+    bool ignoring() const { return !m_stack.empty() && m_stack.back() == Node::other; }
 
 private:
     enum class Node { root, payload, info, limits, primary, secondary, other };
@@ -257,7 +262,7 @@ private:
         minutes
     };
 
-    void windowKey(Window& w, const string_t& k) {
+    void windowKey(Window& w, std::string_view k) {
         if (k == "used_percent")
             m_slot = Slot::used, w.used.reset();
         else if (k == "resets_at")
@@ -344,6 +349,16 @@ std::optional<TimePoint> date(std::string_view s) {
 
 namespace {
 
+// Whether a backslash is followed by a "u" anywhere in the line. Marker lines seldom hold a backslash,
+// so looking for that byte alone passes over them at memory speed.
+bool escapedCodePoint(std::string_view line) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\\', std::size_t(end - p)))) && ++p < end)
+        if (*p == 'u') return true;
+    return false;
+}
+
 // What a replay of the fast parser's document made of the line.
 enum class Replay { taken, refused, unsure };
 
@@ -357,9 +372,9 @@ Replay replay(simdjson::dom::element e, CodexLineSax& sax) {
         simdjson::dom::object object;
         if (e.get_object().get(object) != simdjson::SUCCESS) return Replay::unsure;
         if (!sax.start_object(std::size_t(-1))) return Replay::refused;
+        if (sax.ignoring()) return sax.end_object() ? Replay::taken : Replay::refused;
         for (const simdjson::dom::key_value_pair field : object) {
-            std::string key(field.key);
-            if (!sax.key(key)) return Replay::refused;
+            if (!sax.keyView(field.key)) return Replay::refused;
             const Replay r = replay(field.value, sax);
             if (r != Replay::taken) return r;
         }
@@ -369,6 +384,7 @@ Replay replay(simdjson::dom::element e, CodexLineSax& sax) {
         simdjson::dom::array array;
         if (e.get_array().get(array) != simdjson::SUCCESS) return Replay::unsure;
         if (!sax.start_array(std::size_t(-1))) return Replay::refused;
+        if (sax.ignoring()) return sax.end_array() ? Replay::taken : Replay::refused;
         for (const simdjson::dom::element item : array) {
             const Replay r = replay(item, sax);
             if (r != Replay::taken) return r;
@@ -376,8 +392,7 @@ Replay replay(simdjson::dom::element e, CodexLineSax& sax) {
         return sax.end_array() ? Replay::taken : Replay::refused;
     }
     case Type::STRING: {
-        std::string text(e.get_string().value_unsafe());
-        return sax.string(text) ? Replay::taken : Replay::refused;
+        return sax.text(e.get_string().value_unsafe()) ? Replay::taken : Replay::refused;
     }
     case Type::INT64: {
         const std::int64_t v = e.get_int64().value_unsafe();
@@ -406,7 +421,7 @@ Replay replay(simdjson::dom::element e, CodexLineSax& sax) {
 // the two treat apart). A line the fast parser accepts is valid JSON to both.
 std::optional<CodexLineSax> fastCodex(std::string_view line, bool& decided) {
     decided = false;
-    if (::memmem(line.data(), line.size(), "\\u", 2) != nullptr) return std::nullopt;
+    if (escapedCodePoint(line)) return std::nullopt;
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(line.data(), line.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;

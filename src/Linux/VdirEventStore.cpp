@@ -27,7 +27,7 @@ namespace vanto {
 
 namespace {
 
-using vdir::ItemFile;
+using vdir::VdirItemFile;
 
 // Calendar files larger than this are not read: no single item comes near it.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
@@ -230,12 +230,11 @@ struct VdirEventStore::Impl {
         ino_t ino = 0;
         std::int64_t mtimeNs = 0;
         off_t size = 0;
-        std::shared_ptr<ItemFile> file; // null: the file could not be read (and was logged once)
-        std::string failure;            // why, when it could not
+        std::shared_ptr<VdirItemFile> file; // null: the file could not be read (and was logged once)
     };
     struct Item {
         std::string name;
-        std::shared_ptr<ItemFile> file;
+        std::shared_ptr<VdirItemFile> file;
     };
     struct Collection {
         Calendar info;
@@ -263,19 +262,20 @@ struct VdirEventStore::Impl {
 
     static std::string idOf(const Collection& c, const Item& item, const std::string& uid) {
         std::string id = c.info.id + "/" + item.name;
-        if (item.file->uids().size() > 1) id += "/" + uid;
+        if (item.file->uidCount() > 1) id += "/" + uid;
         return id;
     }
 
     struct Pending {
         std::string path;
         CachedFile entry;
-        bool fresh = false; // stat'ed and not in the cache: to be read
+        bool fresh = false;  // stat'ed and not in the cache: to be read
+        std::string failure; // why a fresh file could not be read
     };
 
     // Looks the file up in the cache by its identity, size and modification time.
     Pending probe(const std::string& path) {
-        Pending p{path, {}, false};
+        Pending p{path, {}, false, {}};
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) return p;
         std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -292,23 +292,23 @@ struct VdirEventStore::Impl {
 
     static void parse(Pending& p) {
         if (p.entry.size > kMaxFileSize) {
-            p.entry.failure = tooLarge(kMaxFileSize);
+            p.failure = tooLarge(kMaxFileSize);
             return;
         }
         auto read = readLimited(p.path, kMaxFileSize);
         if (!read.text) {
-            p.entry.failure = read.failure;
+            p.failure = read.failure;
             return;
         }
-        p.entry.file = std::shared_ptr<ItemFile>(ItemFile::parse(*read.text).release());
-        if (!p.entry.file) p.entry.failure = "it holds no event or to-do that can be read";
+        p.entry.file = VdirItemFile::parse(*read.text);
+        if (!p.entry.file) p.failure = "it holds no event or to-do that can be read";
     }
 
     static void logSkipped(const Pending& p) {
         const CachedFile& e = p.entry;
         const std::string key = p.path + "\n" + std::to_string(e.dev) + ":" + std::to_string(e.ino) + ":" +
                                 std::to_string(e.mtimeNs) + ":" + std::to_string(e.size);
-        logSkippedOnce(key, "skipping a calendar file (" + e.failure + "): " + p.path);
+        logSkippedOnce(key, "skipping a calendar file (" + p.failure + "): " + p.path);
     }
 
     // The collections as they are on disk now; rescanned only when the watcher saw a change.
@@ -332,7 +332,9 @@ struct VdirEventStore::Impl {
             if (auto color = readSmallFile(c.path + "/color", 4096)) c.info.color = parseColor(*color);
             if (auto kinds = readSmallFile(c.path + "/components", 4096)) c.components = upperAscii(*kinds);
             std::vector<Pending> pending;
-            for (const auto& file : sortedEntries(c.path, false))
+            const auto names = sortedEntries(c.path, false);
+            pending.reserve(names.size());
+            for (const auto& file : names)
                 pending.push_back(probe(c.path + "/" + file));
             files.push_back(std::move(pending));
             out.push_back(std::move(c));
@@ -342,22 +344,23 @@ struct VdirEventStore::Impl {
             for (auto& p : list)
                 if (p.fresh) toRead.push_back(&p);
         parallelFor(toRead.size(), [&](std::size_t i) { parse(*toRead[i]); });
-        std::set<std::string> seen;
+        // The cache is made again from this pass, which hands over its paths: files gone from the
+        // disk drop out of it without a copy of every path.
+        std::map<std::string, CachedFile> kept;
         for (std::size_t k = 0; k < out.size(); ++k) {
             Collection& c = out[k];
+            c.items.reserve(files[k].size());
             for (auto& p : files[k]) {
-                seen.insert(p.path);
-                if (p.fresh) {
-                    if (!p.entry.file) logSkipped(p);
-                    cache[p.path] = p.entry;
+                if (p.fresh && !p.entry.file) logSkipped(p);
+                if (p.entry.file) {
+                    c.hasEvents = c.hasEvents || p.entry.file->hasEvents();
+                    c.hasTodos = c.hasTodos || p.entry.file->hasTodos();
+                    c.items.push_back({p.path.substr(c.path.size() + 1), p.entry.file});
                 }
-                if (!p.entry.file) continue;
-                c.hasEvents = c.hasEvents || p.entry.file->hasEvents();
-                c.hasTodos = c.hasTodos || p.entry.file->hasTodos();
-                c.items.push_back({p.path.substr(c.path.size() + 1), p.entry.file});
+                kept.emplace_hint(kept.end(), std::move(p.path), std::move(p.entry));
             }
         }
-        std::erase_if(cache, [&](const auto& kv) { return !seen.count(kv.first); });
+        cache = std::move(kept);
         snapshot = std::move(out);
         snapshotGeneration = generation;
         return *snapshot;
@@ -495,7 +498,7 @@ std::vector<EventStore::Event> VdirEventStore::events(TimePoint from, TimePoint 
             if (item.file->hasEvents()) wanted.emplace_back(&c, &item);
     }
     // Each file remembers its occurrences in the window; fill those in on several threads first.
-    std::vector<const ItemFile*> expand;
+    std::vector<const VdirItemFile*> expand;
     for (const auto& [c, item] : wanted)
         if (!item->file->remembers(from, to)) expand.push_back(item->file.get());
     parallelFor(expand.size(), [&](std::size_t i) { expand[i]->occurrences(from, to); });
@@ -544,7 +547,8 @@ namespace {
 // The file of an item read afresh (edits must start from what is on disk now), with the uid the
 // id names (or the file's only one).
 struct Fresh {
-    std::unique_ptr<ItemFile> file;
+    std::shared_ptr<VdirItemFile> file;
+    std::string text;
     std::string path;
     std::string uid;
 };
@@ -556,10 +560,11 @@ std::optional<Fresh> readItem(const std::string& root, const std::string& id) {
     f.path = root + "/" + parsed->collection + "/" + parsed->file;
     auto text = readSmallFile(f.path, kMaxFileSize);
     if (!text) return std::nullopt;
-    f.file = ItemFile::parse(*text);
-    if (!f.file || f.file->uids().empty()) return std::nullopt;
+    f.text = std::move(*text);
+    f.file = VdirItemFile::parse(f.text);
+    if (!f.file || f.file->uidCount() == 0) return std::nullopt;
     if (parsed->uid) {
-        const auto& uids = f.file->uids();
+        const auto uids = f.file->uids();
         if (std::find(uids.begin(), uids.end(), *parsed->uid) == uids.end()) return std::nullopt;
         f.uid = *parsed->uid;
     } else {
@@ -600,10 +605,8 @@ std::optional<std::string> VdirEventStore::save(const ReminderEdit& edit) {
     } else {
         auto fresh = readItem(m_impl->root, edit.id);
         if (!fresh || !fresh->file->todo(fresh->uid)) return std::string("The reminder no longer exists.");
-        if (!fresh->file->clean())
-            return std::string("its file can't be changed");
-        auto result =
-            vdir::applyEdit(fresh->file->text(), fresh->file->root(), fresh->uid, edit, m_queue.now());
+        if (!fresh->file->clean()) return std::string("its file can't be changed");
+        auto result = vdir::applyEdit(fresh->text, fresh->uid, edit, m_queue.now());
         if (!result.error.empty()) return result.error;
         error = writeAtomically(fresh->path, result.text, false);
     }
@@ -618,12 +621,12 @@ std::optional<std::string> VdirEventStore::remove(const std::string& id) {
     auto fresh = readItem(m_impl->root, id);
     if (!fresh || !fresh->file->todo(fresh->uid)) return std::string("The reminder no longer exists.");
     std::optional<std::string> error;
-    if (fresh->file->uids().size() == 1) {
+    if (fresh->file->uidCount() == 1) {
         if (::unlink(fresh->path.c_str()) != 0) error = std::string(std::strerror(errno));
     } else if (!fresh->file->clean()) {
         error = std::string("its file can't be changed");
     } else {
-        auto rest = vdir::withoutUid(fresh->file->text(), fresh->uid);
+        auto rest = vdir::withoutUid(fresh->text, fresh->uid);
         error =
             rest.error.empty() ? writeAtomically(fresh->path, rest.text, false) : std::optional(rest.error);
     }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Ports/EventStore.h"
 
 typedef struct icalcomponent_impl icalcomponent;
-struct icalrecurrencetype;
 
 namespace vanto::vdir {
 
@@ -28,22 +29,32 @@ struct Occurrence {
     std::string uid; // tells apart the items of a file that holds several
 };
 
-// One .ics file of a collection, parsed once and kept while the file is unchanged. Not thread-safe:
-// the store guards it.
-class ItemFile {
+// One .ics file of a collection, read once and kept while the file is unchanged. A store holds
+// thousands of them, so what is kept is what the store answers with, not libical's tree of the file
+// (more than ten times the size of the file): the events' fields, the to-dos as read, and for a file with a
+// repeating event its text, read again whenever a new window is expanded. Writes never start from
+// this: they read the file afresh. Not thread-safe: the store guards it.
+class VdirItemFile {
+    // Only parse makes one; the constructor is public for make_shared, which keeps the file and its
+    // count in one allocation.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     // None when the text is not an iCalendar object holding events or to-dos that can be read.
-    static std::unique_ptr<ItemFile> parse(const std::string& text);
-    ~ItemFile();
-    ItemFile(const ItemFile&) = delete;
-    ItemFile& operator=(const ItemFile&) = delete;
+    static std::shared_ptr<VdirItemFile> parse(const std::string& text);
+    explicit VdirItemFile(Made) {}
+    VdirItemFile(const VdirItemFile&) = delete;
+    VdirItemFile& operator=(const VdirItemFile&) = delete;
 
-    bool hasEvents() const { return !m_events.empty(); }
+    bool hasEvents() const { return m_hasEvents; }
     bool hasTodos() const { return m_hasTodos; }
     // Whether libical read every property; a file it had to repair must never be written back.
     bool clean() const { return m_clean; }
     // The distinct UIDs of the file's events and to-dos, in file order.
-    const std::vector<std::string>& uids() const { return m_uids; }
+    std::vector<std::string> uids() const;
+    std::size_t uidCount() const { return m_uids.size(); }
 
     // The occurrences that overlap [from, to), with moved occurrences in their new place and
     // cancelled ones kept (marked). The result of the last window is remembered.
@@ -57,36 +68,61 @@ public:
     // Every to-do (completed ones included) by uid.
     std::optional<EventStore::Reminder> todo(const std::string& uid) const;
 
-    icalcomponent* root() const { return m_root; }
-    // The text it was read from: edits are written into it, so what they do not change stays as it was.
-    const std::string& text() const { return m_text; }
-
 private:
-    ItemFile() = default;
-    icalcomponent* m_root = nullptr;
-    std::string m_text;
+    struct Series; // every event of a file as read from its tree, as expanding needs them
+    // A piece of m_strings; none when `size` is kAbsent.
+    struct Span {
+        static constexpr std::uint32_t kAbsent = 0xffffffff;
+        std::uint32_t at = 0;
+        std::uint32_t size = kAbsent;
+    };
+    // An event that happens once, its one occurrence worked out as it was read.
+    struct Single {
+        TimePoint start;
+        TimePoint end;
+        std::uint32_t uid = 0; // the index of its uid
+        bool allDay = false;
+        bool hasEnd = false; // an end too far away to be told is never shown
+        EventStore::EventStatus status = EventStore::EventStatus::none;
+        Span title, location, url, notes;
+    };
+    struct Todo {
+        std::uint32_t uid = 0;
+        EventStore::Reminder reminder;
+    };
+    std::string_view view(Span s) const { return std::string_view(m_strings).substr(s.at, s.size); }
+    std::optional<std::string> textOf(Span s) const;
+    Span keep(const std::optional<std::string>& s);
+    std::uint32_t noteUid(std::string_view uid);
+    void keepSingles(const Series& series);
+    void expand(const Series& series, TimePoint from, TimePoint to) const;
+
     bool m_clean = true;
     bool m_hasTodos = false;
-    std::vector<std::string> m_uids;
-    struct Event;
-    static bool endsBefore(const icalrecurrencetype& rule, const Event& e, TimePoint limit);
-    std::vector<std::shared_ptr<Event>> m_events;
+    bool m_hasEvents = false;
+    std::vector<Span> m_uids;
+    std::vector<Single> m_singles;
+    std::string m_strings; // the uids and the singles' texts, one after another
+    // What few files have, apart, so that the many files of one event each stay small.
+    struct Rare {
+        std::vector<Todo> todos; // those without a RECURRENCE-ID, in file order
+        std::string repeating;   // the file's text, when any event repeats; then m_singles is empty
+    };
+    std::unique_ptr<Rare> m_rare;
+    Rare& rare();
     mutable std::optional<std::pair<TimePoint, TimePoint>> m_window;
     mutable std::vector<Occurrence> m_windowResult;
 };
 
-// Reads a date or date-time property of a component as an instant; dates and floating times are
-// local wall-clock times.
-std::optional<TimePoint> instantOf(icalcomponent* comp, int propertyKind);
-
-// Applies the edit to the to-do of that uid in a file's VCALENDAR (read from `text`), returning the
-// text to write, or the reason it cannot be written. Lines the edit does not change stay as written.
+// Applies the edit to the to-do of that uid in a file's text, read again here so that nothing the
+// program does not know is lost, returning the text to write, or the reason it cannot be written. Lines the
+// edit does not change stay as written.
 struct EditResult {
     std::string text;
     std::string error;
 };
-EditResult applyEdit(const std::string& text, icalcomponent* root, const std::string& uid,
-                     const EventStore::ReminderEdit& edit, TimePoint now);
+EditResult applyEdit(const std::string& text, const std::string& uid, const EventStore::ReminderEdit& edit,
+                     TimePoint now);
 // A new VCALENDAR with one to-do of that uid and the edit applied.
 EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit, TimePoint now);
 // The file's text without the components of that uid, every other line as written.

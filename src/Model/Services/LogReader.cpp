@@ -7,13 +7,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <pwd.h>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 
+#include "Core/MarkerSearch.h"
 #include "Core/UsageParsing.h"
 
 namespace vanto {
@@ -121,37 +124,16 @@ struct FileHandle {
 // searched.
 constexpr std::size_t kChunk = std::size_t(1) << 17;
 
-// The first place of the marker in [p, p + n), or null. Sixteen places are tried at once by the
-// marker's first, middle and last bytes, so the few that survive are compared whole; most of the
-// bytes of a log are passed over at memory speed.
-const char* findMarker(const char* p, std::size_t n, std::string_view marker) {
-    const std::size_t m = marker.size();
-    if (m < 3 || n < m) return static_cast<const char*>(::memmem(p, n, marker.data(), m));
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    const std::size_t mid = m / 2;
-    Bytes first, middle, last;
-    for (int j = 0; j < 16; ++j) {
-        first[j] = static_cast<unsigned char>(marker.front());
-        middle[j] = static_cast<unsigned char>(marker[mid]);
-        last[j] = static_cast<unsigned char>(marker.back());
-    }
-    std::size_t i = 0;
-    for (; i + m - 1 + 16 <= n; i += 16) {
-        Bytes a, b, c;
-        std::memcpy(&a, p + i, 16);
-        std::memcpy(&b, p + i + mid, 16);
-        std::memcpy(&c, p + i + m - 1, 16);
-        const auto hits = (a == first) & (b == middle) & (c == last);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &hits, 16);
-        if ((halves[0] | halves[1]) == 0) continue;
-        for (std::size_t j = 0; j < 16; ++j)
-            if (hits[j] && std::memcmp(p + i + j, marker.data(), m) == 0) return p + i + j;
-    }
-    // The last few places, one at a time: a general search costs more to set up than this.
-    for (; i + m <= n; ++i)
-        if (p[i] == marker.front() && std::memcmp(p + i, marker.data(), m) == 0) return p + i;
-    return nullptr;
+// One buffer per thread for all its reads: a fresh one per file would cost page faults on every
+// file. Aligned to pages, which the kernel's copy into it likes best.
+char* readBuffer() {
+    struct Buffer {
+        char* data = static_cast<char*>(std::aligned_alloc(4096, kChunk));
+        ~Buffer() { std::free(data); }
+    };
+    thread_local Buffer buffer;
+    if (!buffer.data) throw std::bad_alloc();
+    return buffer.data;
 }
 
 // Splits what a file gained into lines. A line that began in an earlier chunk (or pass) is carried
@@ -161,7 +143,7 @@ class LineSplitter {
 public:
     LineSplitter(std::string_view marker, const std::function<void(std::string_view)>& handler,
                  std::size_t& handled)
-        : m_marker(marker), m_handler(handler), m_handled(handled) {}
+        : m_search(marker), m_handler(handler), m_handled(handled) {}
 
     void feed(const char* data, std::size_t n, std::string& partial) {
         const char* end = data + n;
@@ -185,7 +167,7 @@ public:
     }
 
 private:
-    bool contains(const char* p, std::size_t n) const { return findMarker(p, n, m_marker) != nullptr; }
+    bool contains(const char* p, std::size_t n) const { return m_search.find(p, n) != nullptr; }
     void emit(std::string_view line) {
         ++m_handled;
         m_handler(line);
@@ -194,7 +176,7 @@ private:
     void scan(const char* from, const char* last) {
         const char* pos = from;
         while (pos < last) {
-            const char* hit = findMarker(pos, std::size_t(last - pos), m_marker);
+            const char* hit = m_search.find(pos, std::size_t(last - pos));
             if (!hit) return;
             const char* before = static_cast<const char*>(::memrchr(pos, '\n', std::size_t(hit - pos)));
             const char* start = before ? before + 1 : pos;
@@ -204,7 +186,7 @@ private:
         }
     }
 
-    std::string_view m_marker;
+    MarkerSearch m_search;
     const std::function<void(std::string_view)>& m_handler;
     std::size_t& m_handled;
 };
@@ -310,15 +292,15 @@ void LogReader::readFile(int fd, std::string_view marker, FileState& state, Pass
     // line reaches the handler once and the leftover stays the true start of the unfinished line.
     std::string partial = state.leftover;
     LineSplitter splitter(marker, handler, stats.linesHandled);
-    std::vector<char> chunk(std::size_t(std::min<std::uint64_t>(kChunk, length - start)));
+    char* chunk = readBuffer();
     std::uint64_t at = start;
     while (at < length) {
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(chunk.size(), length - at));
-        const ssize_t n = ::pread(h.fd, chunk.data(), want, off_t(at));
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(kChunk, length - at));
+        const ssize_t n = ::pread(h.fd, chunk, want, off_t(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         stats.bytesRead += std::uint64_t(n);
-        splitter.feed(chunk.data(), std::size_t(n), partial);
+        splitter.feed(chunk, std::size_t(n), partial);
         at += std::uint64_t(n);
     }
     // A read that gave nothing leaves the state as it was; one that stopped early keeps what it took in.
@@ -333,13 +315,34 @@ struct LogReader::LogJob {
     FileState state;
     std::uint64_t fresh = 0; // bytes gained since the last pass, as the walk measured them
     PassStats stats;
-    std::vector<UsageParsing::CodexLine> lines;
+    // What the file's lines gave, in file order; of their limits only those a later pass would keep.
+    std::vector<UsageEntry> entries;
+    std::optional<CodexLimits> limits;
 };
+
+namespace {
+
+// Limits are replaced by those of a line at least as new, so the last of the newest wins, however
+// the lines were grouped on the way.
+void keepNewest(std::optional<CodexLimits>& kept, std::optional<CodexLimits>&& candidate) {
+    if (candidate && (!kept || candidate->date >= kept->date)) kept = std::move(candidate);
+}
+
+} // namespace
 
 namespace {
 
 // Below this much new data a pass is quicker on one thread than starting others.
 constexpr std::uint64_t kParallelBytes = std::uint64_t(32) << 20;
+
+// The cores this process may run on: more threads than that only take turns on them.
+std::size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return std::size_t(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 } // namespace
 
@@ -368,11 +371,8 @@ std::optional<CodexUsage> LogReader::read() {
             m_stats.filesOpened += job.stats.filesOpened;
             m_stats.bytesRead += job.stats.bytesRead;
             m_stats.linesHandled += job.stats.linesHandled;
-            for (auto& parsed : job.lines) {
-                if (parsed.entry) m_codexEntries.push_back(*parsed.entry);
-                if (parsed.limits && (!m_codexLimits || parsed.limits->date >= m_codexLimits->date))
-                    m_codexLimits = std::move(parsed.limits);
-            }
+            m_codexEntries.insert(m_codexEntries.end(), job.entries.begin(), job.entries.end());
+            keepNewest(m_codexLimits, std::move(job.limits));
         }
     }
     std::erase_if(m_codexEntries, [&](const UsageEntry& e) { return e.date < cut; });
@@ -390,7 +390,10 @@ void LogReader::takeIn(std::vector<LogJob>& jobs, bool spread) {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             LogJob& job = jobs[i];
             const auto handler = [&job](std::string_view line) {
-                if (auto parsed = UsageParsing::codex(line)) job.lines.push_back(std::move(*parsed));
+                auto parsed = UsageParsing::codex(line);
+                if (!parsed) return;
+                if (parsed->entry) job.entries.push_back(*parsed->entry);
+                keepNewest(job.limits, std::move(parsed->limits));
             };
             readFile(::open(job.path.c_str(), O_RDONLY | O_CLOEXEC), codexMarker, job.state, job.stats,
                      handler);
@@ -398,8 +401,7 @@ void LogReader::takeIn(std::vector<LogJob>& jobs, bool spread) {
     };
     // A first pass can meet gigabytes of logs: the files are independent, so they are spread over
     // the cores; later passes read what was appended and stay on this thread.
-    const std::size_t threads =
-        spread ? std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency())) : 1;
+    const std::size_t threads = spread ? std::min<std::size_t>(jobs.size(), usableCores()) : 1;
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back(work);

@@ -62,6 +62,9 @@ AwakeSettings::AwakeSettings(SettingsEnvironment& env, QWidget* parent)
     });
     m_rule->addRow(Form::row({remove, nullptr}));
     refreshRule();
+    // Keeping it awake with the lid closed installs the rule while the page may be open.
+    if (m_awake) m_bag += m_awake->lidClosedActive.changes([this](bool) { refreshRule(); });
+    m_bag += prefs.awakeLidClosed.changes([this](bool) { refreshRule(); });
     finish();
 }
 

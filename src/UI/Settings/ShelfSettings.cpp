@@ -45,8 +45,10 @@ ShelfSettings::ShelfSettings(SettingsEnvironment& env, QWidget* parent) : Settin
     held->addRow(Form::row(QStringLiteral("On the shelf"), count));
     auto* clear = new QPushButton(QStringLiteral("Clear the Shelf"));
     clear->setObjectName(QStringLiteral("clearShelf"));
+    // Red only while it can be pressed: an empty shelf greys it out like any disabled button.
     QPalette red = clear->palette();
-    red.setColor(QPalette::ButtonText, QColor(215, 0, 21));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        red.setColor(g, QPalette::ButtonText, QColor(215, 0, 21));
     clear->setPalette(red);
     ShelfModel* shelf = &env.app.shelf;
     connect(clear, &QPushButton::clicked, this, [shelf] { shelf->clear(); });

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "App/DesktopWindowsX11.h"
+#include "App/NotchContextBridge.h"
+#include "App/NotchSurface.h"
+#include "Linux/PointerX11.h"
+#include "Linux/ScreensQt.h"
+#include "Linux/SleepEventsLogind.h"
+#include "Model/Notch/NotchManager.h"
+#include "Model/Notch/NotchWindowController.h"
+#include "Model/Shell/AppModel.h"
+#include "NotchRender.h"
+#include "Ports/Unavailable/HapticsUnavailable.h"
+#include "UI/Notch/NotchContext.h"
+#include "UI/Notch/NotchPanel.h"
+
+namespace vanto::test {
+
+// The application's notch surface on the backends of the private desktop, tied to a hub.
+struct DesktopNotch {
+    SleepEventsLogind sleep;
+    ScreensQt screens{sleep};
+    PointerX11 pointer;
+    DesktopWindowsX11 desktop;
+    HapticsUnavailable haptics;
+    NotchSurface surface;
+    NotchContextBridge bridge;
+
+    DesktopNotch(MainQueue& queue, Prefs& prefs, AppModel& app)
+        : surface(queue, prefs, app, {screens, pointer, desktop, haptics}),
+          bridge(NotchContext::shared(), app, prefs) {}
+
+    // Starts the surface; the first display's controller once its panel is up, else null.
+    NotchWindowController* start(AppModel& app) {
+        surface.start();
+        if (!spinUntil([&] { return app.hasAnyNotchVisible() && !surface.manager().controllers().empty(); }))
+            return nullptr;
+        return surface.manager().controllers().begin()->second.get();
+    }
+    static NotchPanel& panelOf(NotchWindowController& c) { return static_cast<NotchPanel&>(c.panel()); }
+};
+
+} // namespace vanto::test
