@@ -182,17 +182,21 @@ static void ShelfThumbnailsOf60Photos(benchmark::State& state) {
         lastCpu = threadCpuNs();
         // Where the time goes: the arrivals (events) and the frames (the first one draws the
         // file icons the tiles show until their pictures come).
-        qint64 worstPaint = 0, worstEvents = 0;
+        qint64 worstPaint = 0, worstEvents = 0, worstPaintCpu = 0, firstPaintCpu = -1;
         while (page.shelf->thumbs().size() < items.size() && clock.elapsed() < 60000) {
             const qint64 a = clock.nsecsElapsed();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 b = clock.nsecsElapsed();
+            const qint64 b = clock.nsecsElapsed(), bCpu = threadCpuNs();
             page.paint(img);
-            const qint64 c = clock.nsecsElapsed();
+            const qint64 c = clock.nsecsElapsed(), paintCpu = threadCpuNs() - bCpu;
             worstEvents = std::max(worstEvents, b - a);
             worstPaint = std::max(worstPaint, c - b);
+            worstPaintCpu = std::max(worstPaintCpu, paintCpu);
+            if (firstPaintCpu < 0) firstPaintCpu = paintCpu;
         }
         state.counters["longest_frame_ms"] = double(worstPaint) / 1e6;
+        state.counters["longest_frame_cpu_ms"] = double(worstPaintCpu) / 1e6;
+        state.counters["first_frame_cpu_ms"] = double(firstPaintCpu) / 1e6;
         state.counters["longest_events_ms"] = double(worstEvents) / 1e6;
         tick.stop();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
