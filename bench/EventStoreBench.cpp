@@ -1,6 +1,6 @@
 // Reading a calendar store of 5,000 events (200 of them repeating) for a 7-day window: the memory a
-// store keeps per event, the first read with a fresh store, and a reread when nothing changed; beside
-// them the same figures of khal listing the same week of the same folders.
+// store keeps per event, the first read with a fresh store (CPU time of all its threads), and a reread
+// when nothing changed; beside them the same figures of khal listing the same week of the same folders.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -163,7 +163,7 @@ void BM_FirstRead(benchmark::State& state) {
     }
     state.counters["occurrences"] = static_cast<double>(found);
 }
-BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_RereadUnchanged(benchmark::State& state) {
     const std::string& root = fixture();

@@ -11,6 +11,9 @@
 #include <map>
 
 #include "CardRig.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/CalendarService.h"
 #include "NotchRender.h"
 
 using namespace vanto;

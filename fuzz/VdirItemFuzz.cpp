@@ -6,6 +6,7 @@
 
 #include "FuzzInput.h"
 #include "Linux/VdirItemFile.h"
+#include "Linux/VdirTodoEdit.h"
 
 namespace {
 using TimePoint = std::chrono::system_clock::time_point;

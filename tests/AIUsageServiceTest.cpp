@@ -271,6 +271,8 @@ TEST(AIUsageServiceLifetime, ResultsAfterTheStoreIsGoneAreDropped) {
 }
 
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 
 TEST(AIUsageServiceInAppModel, CreatedWithThePortsAndNeverStartedByTheModel) {
     FakeMainQueue queue;

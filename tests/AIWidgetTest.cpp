@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CardRig.h"
+#include "Model/Services/AIUsageService.h"
 #include "UI/Cards/AIWidget.h"
 #include "UI/Cards/ClaudeColumn.h"
 #include "UI/Cards/CodexColumn.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "App/AppDelegate.h"
+#include "Model/Services/KeepAwake.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeDefaultsStore.h"

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeDefaultsStore.h"

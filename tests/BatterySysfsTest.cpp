@@ -6,6 +6,8 @@
 #include "Linux/BatterySysfs.h"
 #include "Model/Services/BatteryMonitor.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "TestEnv.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHubPorts.h"

@@ -4,6 +4,8 @@
 #include <QSlider>
 
 #include "CardRig.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/VolumeMonitor.h"
 #include "UI/Cards/BatteryWidget.h"
 #include "UI/Controls/LevelBar.h"
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "LocalTimeZone.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/RemindersService.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeHubPorts.h"

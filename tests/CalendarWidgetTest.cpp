@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "CardRig.h"
+#include "Model/Services/CalendarService.h"
 #include "UI/Cards/CalendarWidget.h"
 #include "UI/Cards/DateTexts.h"
 #include "UI/Cards/EventRow.h"

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "LocalTimeZone.h"
+#include "Model/Services/MediaController.h"
+#include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "NotchRender.h"
 #include "NotchTestEnv.h"
 #include "UI/Cards/CardFactory.h"

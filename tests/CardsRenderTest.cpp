@@ -4,6 +4,11 @@
 
 #include "CardRig.h"
 #include "Model/Notch/HomeLayout.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/MediaController.h"
+#include "Model/Services/TimerModel.h"
 
 // Every state of every home card, rendered at scale 2 into <build>/renders/cards-*.png for looking
 // at. Each picture must show something beyond the black panel.

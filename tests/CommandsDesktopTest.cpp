@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "PrivateDesktop.h"
 #include "TestEnv.h"
 
 // The real program driven from outside on a desktop with a tray host: the tray item, the hot key
@@ -19,27 +20,13 @@
 // work. Screenshots land in the build folder's "screenshots" folder.
 namespace {
 
-const QString kProgram = QStringLiteral(VANTO_BINARY_DIR "/src/vanto");
+using namespace vanto::test;
+
 const QString kShots = QStringLiteral(VANTO_BINARY_DIR "/screenshots");
 const char* kInner = "VANTO_COMMANDS_INNER";
 
 QString run(const QString& program, const QStringList& args, int* status = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    if (status) *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-template <class Pred>
-bool waitUntil(Pred pred, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (pred()) return true;
-        QThread::msleep(25);
-    }
-    return pred();
+    return runProgram(program, args, status);
 }
 
 struct Rect {
@@ -168,31 +155,18 @@ bool typeIntoMenu(const Rect& menu, int downs) {
 } // namespace
 
 TEST(CommandsDesktop, RunsInADesktopOfItsOwnWithATray) {
-    if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "this is the inner run";
-    const QString script = QStringLiteral(VANTO_TEST_DATA "/../../scripts/with-desktop");
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kInner), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(script, {QStringLiteral("--tray"), QStringLiteral("--"), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                     QStringLiteral("--gtest_filter=CommandsDesktopInner.*")});
-    ASSERT_TRUE(p.waitForFinished(90000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    if (isInnerRun(kInner)) GTEST_SKIP() << "this is the inner run";
+    EXPECT_EQ(runInDesktopOfItsOwn(kInner, QStringLiteral("CommandsDesktopInner.*"), {QStringLiteral("--tray")}, 90000),
+              0);
 }
 
 TEST(CommandsDesktopInner, TrayHotKeyAndUrlCommandsDriveTheRunningCopy) {
-    if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    if (!isInnerRun(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
     // Welcomed already, so no welcome window comes up over what this test drives.
     vanto::test::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/vanto/defaults.json",
                            R"({"onboarded": true})");
     QProcess app;
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(kProgram, {});
-    ASSERT_TRUE(app.waitForStarted(5000));
-    const std::string socket = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/vanto/vanto.sock";
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(socket); }));
+    ASSERT_TRUE(startProgram(app));
 
     // The tray item shows the drawn screen with its notch in light ink on the dark panel.
     std::optional<Rect> icon;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Log.h"
+#include "Model/Services/MediaController.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeCamera.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHubPorts.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "App/NotchContextBridge.h"
+#include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "UI/Notch/NotchContext.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"

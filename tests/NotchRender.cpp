@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/MusicBars.h"
@@ -89,6 +92,28 @@ QString saveRender(const QImage& img, const std::string& name) {
     const QString path = dir + "/" + QString::fromStdString(name) + ".png";
     img.save(path, "PNG");
     return path;
+}
+
+QImage drawnScreenTop(int height) {
+    auto grab = [height] {
+        const QImage all = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return all.copy(0, 0, all.width(), height).convertToFormat(QImage::Format_RGB32);
+    };
+    auto lit = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) > 160;
+        return n;
+    };
+    QImage last = grab(), now;
+    spinUntil([&] {
+        now = grab();
+        const bool done = now == last && lit(now) > 20;
+        last = now;
+        return done;
+    });
+    return now;
 }
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -39,6 +39,10 @@ QString saveRender(const QImage& img, const std::string& name);
 // Runs the event loop until the condition holds or the time is up; answers the condition.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
+// The top rows of the X server's screen once a moment is drawn there (lit pixels on the black notch
+// and root) and has stopped moving: two grabs in a row alike.
+QImage drawnScreenTop(int height = 160);
+
 // A pixel is opaque black (anti-aliased edges excluded).
 bool isSolidBlack(QRgb px);
 // The longest run of solid black pixels in a row of the image.

@@ -57,6 +57,13 @@ struct KeysLock : DesktopLock {
     KeysLock() : DesktopLock("media-keys") {}
 };
 
+// A sink's first channel's volume in the sound server's own units (65536 is 100 %); -1 unread.
+inline long sinkRawVolume(const std::string& sink) {
+    const std::string v = pactl("get-sink-volume " + sink);
+    const auto colon = v.find(':', v.find("front-left"));
+    return colon == std::string::npos ? -1 : std::strtol(v.c_str() + colon + 1, nullptr, 10);
+}
+
 // A null sink loaded for one test and unloaded after it.
 class NullSink {
 public:
@@ -81,12 +88,7 @@ public:
         pactl("set-sink-volume " + m_name + " " + std::to_string(percent) + "%");
         pactl("set-default-sink " + m_name);
     }
-    // The first channel's volume in the sound server's own units (65536 is 100 %); -1 unread.
-    long rawVolume() const {
-        const std::string v = pactl("get-sink-volume " + m_name);
-        const auto colon = v.find(':', v.find("front-left"));
-        return colon == std::string::npos ? -1 : std::strtol(v.c_str() + colon + 1, nullptr, 10);
-    }
+    long rawVolume() const { return sinkRawVolume(m_name); }
     bool loaded() const {
         return !m_module.empty() && m_module.find_first_not_of("0123456789") == std::string::npos;
     }

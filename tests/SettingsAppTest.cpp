@@ -9,6 +9,7 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppUpdater.h"
+#include "Model/Shell/Prefs.h"
 #include "NotchTestEnv.h"
 #include "SettingsTestEnv.h"
 #include "TestEnv.h"

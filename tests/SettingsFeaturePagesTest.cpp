@@ -1,7 +1,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/CalendarService.h"
 #include "Model/Services/KeepAwake.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "NotchRender.h"
 #include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "SettingsTestEnv.h"
@@ -121,8 +126,8 @@ TEST(FeaturePages, TextsAndTheListRule) {
 TEST(FeaturePages, TheShelfPageGreysOutWithTheShelfOffAndClearEmptiesIt) {
     SettingsTestEnv t;
     const auto now = std::chrono::system_clock::now();
-    t.app->shelf.items = std::vector<ShelfItem>{ShelfItem(Uuid::random(), ShelfItem::Text{"one"}, now),
-                                                ShelfItem(Uuid::random(), ShelfItem::Text{"two"}, now)};
+    t.app->shelf->items = std::vector<ShelfItem>{ShelfItem(Uuid::random(), ShelfItem::Text{"one"}, now),
+                                                 ShelfItem(Uuid::random(), ShelfItem::Text{"two"}, now)};
     auto view = page(t, SettingsPage::shelf);
     EXPECT_EQ(control<QLabel>(*view, "shelfCount")->text(), QStringLiteral("2 items"));
     control<ToggleSwitch>(*view, "shelfEnabled")->click();
@@ -144,7 +149,7 @@ TEST(FeaturePages, TheShelfPageGreysOutWithTheShelfOffAndClearEmptiesIt) {
     };
     EXPECT_GT(redPixels(), 20);
     clear->click();
-    EXPECT_TRUE(t.app->shelf.items().empty());
+    EXPECT_TRUE(t.app->shelf->items().empty());
     EXPECT_EQ(control<QLabel>(*view, "shelfCount")->text(), QStringLiteral("0 items"));
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_EQ(redPixels(), 0);

@@ -6,31 +6,20 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "PrivateDesktop.h"
 #include "TestEnv.h"
 
 // The real program on a private desktop with a window manager: the welcome window of a first
 // start, and the settings window coming to the front over another program's window.
 namespace {
 
-const QString kProgram = QStringLiteral(VANTO_BINARY_DIR "/src/vanto");
+using namespace vanto::test;
+
 const QString kShots = QStringLiteral(VANTO_BINARY_DIR "/renders");
 const char* kInner = "VANTO_SETTINGS_FRONT_INNER";
 
 QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (pred()) return true;
-        QThread::msleep(20);
-    }
-    return pred();
+    return runProgram(program, args).trimmed();
 }
 
 // The visible windows of a process whose title matches the pattern.
@@ -85,23 +74,13 @@ struct App {
 } // namespace
 
 TEST(SettingsFront, RunsInADesktopOfItsOwnWithAWindowManager) {
-    if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "this is the inner run";
-    const QString script = QStringLiteral(VANTO_TEST_DATA "/../../scripts/with-desktop");
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kInner), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(script, {QStringLiteral("--wm"), QStringLiteral("--"),
-                     QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                     QStringLiteral("--gtest_filter=SettingsFrontInner.*")});
-    ASSERT_TRUE(p.waitForFinished(100000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    if (isInnerRun(kInner)) GTEST_SKIP() << "this is the inner run";
+    EXPECT_EQ(runInDesktopOfItsOwn(kInner, QStringLiteral("SettingsFrontInner.*"), {QStringLiteral("--wm")}),
+              0);
 }
 
 TEST(SettingsFrontInner, TheWelcomeComesOnceAndSettingsComeToTheFrontOverAnotherProgram) {
-    if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    if (!isInnerRun(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
     ASSERT_FALSE(std::filesystem::exists(settingsFile()));
     {
         // A first start: the welcome window, not before 0.6 s; closing it by the window manager

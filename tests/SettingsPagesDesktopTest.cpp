@@ -12,6 +12,9 @@
 #include "Linux/KeyTapXcb.h"
 #include "Linux/QtMainQueue.h"
 #include "Model/Services/MediaKeyTap.h"
+#include "Model/Services/VolumeMonitor.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "NotchRender.h"
 #include "OtherXClient.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
@@ -26,30 +29,6 @@ using namespace vanto;
 using namespace vanto::test;
 
 namespace {
-
-// The top of the screen once the moment is drawn (the notch is black on the desktop's black root, so
-// drawn means lit pixels) and the spring and the fade are over: two grabs in a row alike.
-QImage drawnTop() {
-    auto grab = [] {
-        const QImage all = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        return all.copy(0, 0, all.width(), 160).convertToFormat(QImage::Format_RGB32);
-    };
-    auto lit = [](const QImage& img) {
-        int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += qGray(img.pixel(x, y)) > 160;
-        return n;
-    };
-    QImage last = grab(), now;
-    spinUntil([&] {
-        now = grab();
-        const bool done = now == last && lit(now) > 20;
-        last = now;
-        return done;
-    });
-    return now;
-}
 
 void pressRaiseVolume() {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "XF86AudioRaiseVolume"}), 0);
@@ -188,7 +167,7 @@ TEST(LiveActivitiesDesktop, TheSamplesShowInTheNotch) {
             return c.model().shapeSize().width > closedWidth &&
                    panel.frame().width == c.model().shapeSize().width + 80;
         })) << s.button;
-        saveRender(drawnTop(), std::string("desktop-") + s.button);
+        saveRender(drawnScreenTop(), std::string("desktop-") + s.button);
     }
     // Charging on a computer without a battery still shows, with a battery on mains.
     control<QPushButton>(*page, "sampleCharging")->click();
@@ -198,5 +177,5 @@ TEST(LiveActivitiesDesktop, TheSamplesShowInTheNotch) {
         return power && power->battery.hasBattery && power->battery.pluggedIn;
     }));
     ASSERT_TRUE(spinUntil([&] { return panel.frame().width == c.model().shapeSize().width + 80; }));
-    saveRender(drawnTop(), "desktop-sampleCharging");
+    saveRender(drawnScreenTop(), "desktop-sampleCharging");
 }

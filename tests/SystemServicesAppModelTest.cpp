@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "Model/Services/BatteryMonitor.h"
 #include "Model/Services/MediaKeyTap.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeDefaultsStore.h"

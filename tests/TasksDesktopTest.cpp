@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Core/LocalCalendar.h"
+#include "PrivateDesktop.h"
 #include "TestEnv.h"
 
 // The Tasks card of the real program on a desktop of its own, against a real vdir folder: typing a
@@ -20,26 +21,13 @@
 // had it. Another program's to-do file keeps its own lines. Screenshots land in <build>/screenshots.
 namespace {
 
-const QString kProgram = QStringLiteral(VANTO_BINARY_DIR "/src/vanto");
+using namespace vanto::test;
+
 const QString kShots = QStringLiteral(VANTO_BINARY_DIR "/screenshots");
 const char* kInner = "VANTO_TASKS_INNER";
 
 QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        if (pred()) return true;
-        QThread::msleep(25);
-    }
-    return pred();
+    return runProgram(program, args);
 }
 
 struct Rect {
@@ -186,22 +174,12 @@ const char* kForeign =
 } // namespace
 
 TEST(TasksDesktop, RunsInADesktopOfItsOwn) {
-    if (qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "this is the inner run";
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kInner), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(VANTO_TEST_DATA "/../../scripts/with-desktop"),
-            {QStringLiteral("--"), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-             QStringLiteral("--gtest_filter=TasksDesktopInner.*")});
-    ASSERT_TRUE(p.waitForFinished(110000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    if (isInnerRun(kInner)) GTEST_SKIP() << "this is the inner run";
+    EXPECT_EQ(runInDesktopOfItsOwn(kInner, QStringLiteral("TasksDesktopInner.*"), {}, 110000), 0);
 }
 
 TEST(TasksDesktopInner, TypingPickingTickingAndTheRowMenuChangeTheFiles) {
-    if (!qEnvironmentVariableIsSet(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
+    if (!isInnerRun(kInner)) GTEST_SKIP() << "runs inside the desktop of the outer test";
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME"),
                   data = qEnvironmentVariable("XDG_DATA_HOME");
     ASSERT_FALSE(config.isEmpty() || data.isEmpty());
@@ -222,11 +200,7 @@ TEST(TasksDesktopInner, TypingPickingTickingAndTheRowMenuChangeTheFiles) {
     ASSERT_TRUE(waitUntil([&] { return mine.isActiveWindow(); })) << "the test window has the keyboard";
 
     QProcess app;
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(kProgram, {});
-    ASSERT_TRUE(app.waitForStarted(5000));
-    const QString socket = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/vanto/vanto.sock");
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(socket); }, 10000));
+    ASSERT_TRUE(startProgram(app));
     auto open = [&] {
         run(kProgram, {QStringLiteral("vanto://open")});
         return waitUntil([] { return openPanel().has_value(); });

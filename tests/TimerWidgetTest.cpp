@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "CardRig.h"
+#include "Model/Services/TimerModel.h"
 #include "UI/Cards/TimerWidget.h"
 #include "UI/Controls/IconButton.h"
 

@@ -132,6 +132,23 @@ TEST_F(VdirRewriteTest, RemovingOneItemOfAFileKeepsTheRestAsWritten) {
     EXPECT_EQ(file("both.ics"), ics(event));
 }
 
+TEST_F(VdirRewriteTest, AFileHoldingANulByteIsNeverWrittenBack) {
+    // libical reads up to the NUL byte; an edit of the text would go on past it.
+    const std::string event = "BEGIN:VEVENT\nUID:ev\nDTSTAMP:20260201T000000Z\nDTSTART:20260302T090000Z\n"
+                              "SUMMARY:Planning\nEND:VEVENT\n";
+    const std::string original = ics(event + kErrand) + std::string("\0X-TAIL:kept\n", 13);
+    test::writeFile(root + "/list/both.ics", original);
+    VdirEventStore store(queue, root);
+    ASSERT_TRUE(store.reminder("list/both.ics/errand"));
+    auto done = edit("list/both.ics/errand");
+    done.completed = true;
+    auto refused = store.save(done);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(has(*refused, "can't be changed")) << *refused;
+    EXPECT_TRUE(store.remove("list/both.ics/errand"));
+    EXPECT_EQ(file("both.ics"), original);
+}
+
 // The programs a user keeps beside Vanto on the same folders read what it wrote.
 TEST_F(VdirRewriteTest, TodomanAndKhalReadTheRewrittenFiles) {
     ASSERT_EQ(run("command -v todoman khal").second, 0) << "scripts/setup installs todoman and khal";

@@ -1,6 +1,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "Model/Services/CalendarService.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "NotchRender.h"
 #include "SettingsTestEnv.h"
 #include "UI/Settings/WelcomeIllustration.h"

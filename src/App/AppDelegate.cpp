@@ -9,6 +9,8 @@
 #include "Core/CommandLine.h"
 #include "Core/Log.h"
 #include "Model/Notch/NotchManager.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/MediaController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 

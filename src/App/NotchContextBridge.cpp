@@ -6,9 +6,12 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/BatteryMonitor.h"
 #include "Model/Services/KeepAwake.h"
+#include "Model/Services/MediaController.h"
 #include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
 #include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "UI/Notch/NotchContext.h"
 
 namespace vanto {
@@ -42,7 +45,7 @@ NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& 
     auto changed = [this](const auto&) { push(); };
     m_subscriptions += prefs.shelfEnabled.changes(changed);
     // The Shelf tab's badge.
-    m_subscriptions += app.shelf.items.changes(changed);
+    m_subscriptions += app.shelf->items.changes(changed);
     if (app.media) {
         m_subscriptions += app.media->artwork.changes(changed);
         m_subscriptions += app.media->appIcon.changes(changed);
@@ -71,7 +74,7 @@ NotchContextBridge::~NotchContextBridge() {
 void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();
     v.shelfEnabled = m_prefs.shelfEnabled();
-    v.shelfCount = static_cast<int>(m_app.shelf.items().size());
+    v.shelfCount = static_cast<int>(m_app.shelf->items().size());
     if (m_app.media) {
         v.media.artwork = imageOf(m_app.media->artwork());
         v.media.appIcon = imageOf(m_app.media->appIcon());

@@ -5,8 +5,11 @@
 #include "Model/Notch/HomeLayout.h"
 #include "Model/Notch/NotchEnvironment.h"
 #include "Model/Notch/NotchManager.h"
+#include "Model/Services/AIUsageService.h"
 #include "Model/Services/Haptics.h"
+#include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 
@@ -36,7 +39,7 @@ struct NotchSurface::Parts {
                       if (!app.ai) return Subscription();
                       return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
                   },
-              .pasteToShelf = [&app] { app.shelf.paste(); },
+              .pasteToShelf = [&app] { app.shelf->paste(); },
               .tap = [this] { haptics.tap(); },
               .setAnyNotchVisible = [&app](bool any) { app.hasAnyNotchVisible = any; }},
           manager(env, b.screens, b.pointer,
@@ -63,7 +66,7 @@ void NotchSurface::start() {
     // The open panel hands its drops to the shelf.
     AppModel& app = m->app;
     NotchContext::shared().actions.addToShelf = [&app](const QMimeData& data) {
-        return app.shelf.addFrom(dropProviders(data));
+        return app.shelf->addFrom(dropProviders(data));
     };
     manager->start();
     if (!manager->followsPointer())

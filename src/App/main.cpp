@@ -50,14 +50,17 @@
 #include "Linux/ThumbnailerQt.h"
 #include "Linux/VdirEventStore.h"
 #include "Model/Notch/NotchManager.h"
+#include "Model/Services/MediaController.h"
 #include "Model/Services/MediaKeyTap.h"
+#include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
 #include "Ports/DefaultsMemory.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
 #include "Ports/Unavailable/HapticsUnavailable.h"
-#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
+#include "Ports/Unavailable/SharingUnavailable.h"
 #include "UI/Cards/CardFactory.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
@@ -206,7 +209,7 @@ struct Application {
             return vanto::makeCard(w, *cardServices, &context, m);
         };
         context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
-            vanto::ShelfModel* shelf = &model->shelf;
+            vanto::ShelfModel* shelf = model->shelf.get();
             return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
                 return shelf->airDropFrom(vanto::dropProviders(data));
             });

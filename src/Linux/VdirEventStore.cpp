@@ -22,6 +22,7 @@
 #include "Core/PosixFile.h"
 #include "Linux/InotifyWatcher.h"
 #include "Linux/VdirItemFile.h"
+#include "Linux/VdirTodoEdit.h"
 
 namespace vanto {
 

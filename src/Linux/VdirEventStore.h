@@ -13,12 +13,12 @@ struct VdirNotifier;
 // The event store on iCalendar files in vdir folders: one folder per calendar or reminder list
 // below the root (its title in a `displayname` file, its colour in a `color` file), one .ics file
 // per item, which calendar sync tools keep in step with a server. Files are parsed with libical
-// and kept parsed until they change; the folders are watched with inotify and a burst of changes
+// and what they hold is kept until they change; the folders are watched with inotify and a burst of changes
 // gives one notice.
 //
 // Access: no root folder means the user was never asked (requestFullAccess creates it with one
-// list); a root that cannot be read is denied. A file libical could only read with repairs is
-// shown but never written back, so another program's data is never damaged.
+// list); a root that cannot be read is denied. A file libical could only read with repairs, or
+// only in part, is shown but never written back, so another program's data is never damaged.
 class VdirEventStore final : public EventStore {
 public:
     // $XDG_DATA_HOME/Vanto/Calendars (~/.local/share when unset).

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <mutex>
+#include <ctime>
 #include <set>
 
 #include "Core/LocalCalendar.h"
-#include "Linux/VdirTextPatch.h"
+#include "Linux/VdirIcalTree.h"
 
 namespace vanto::vdir {
 
@@ -17,92 +16,6 @@ namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
-
-// Why a file was left as it was; short, as it is shown on the banner where the user acted.
-constexpr const char* kNotExactly = "its file can't be changed";
-
-// A series without an end is expanded no further than this many steps into one window.
-constexpr int kMaxSteps = 100000;
-
-std::optional<std::string> text(icalcomponent* comp, icalproperty_kind kind) {
-    icalproperty* p = icalcomponent_get_first_property(comp, kind);
-    if (!p) return std::nullopt;
-    const char* v = icalproperty_get_value_as_string(p);
-    if (!v || !*v) return std::nullopt;
-    return std::string(v);
-}
-
-// The property's value as written in text form (SUMMARY, LOCATION...) without iCalendar escapes.
-std::optional<std::string> plainText(icalcomponent* comp, icalproperty_kind kind) {
-    icalproperty* p = icalcomponent_get_first_property(comp, kind);
-    if (!p) return std::nullopt;
-    icalvalue* v = icalproperty_get_value(p);
-    if (!v) return std::nullopt;
-    const char* s = nullptr;
-    switch (icalvalue_isa(v)) {
-    case ICAL_TEXT_VALUE:
-        s = icalvalue_get_text(v);
-        break;
-    case ICAL_URI_VALUE:
-        s = icalvalue_get_uri(v);
-        break;
-    default:
-        return text(comp, kind);
-    }
-    if (!s || !*s) return std::nullopt;
-    return std::string(s);
-}
-
-// libical loads a built-in zone on its first use and then replaces the zone's names, which its own
-// lookup by name (ours, and the one inside its date-time reading) reads without a lock. Files are
-// parsed on several threads: every lookup and the load of what it found happen under this lock, so no
-// thread reads a name that another is replacing. The table of zones itself is filled on the first
-// use of any zone (UTC times while parsing included) and read unlocked as soon as it exists: it is
-// filled here once, before the first parse, as the lock is first taken.
-std::recursive_mutex& zoneLock() {
-    static std::recursive_mutex lock;
-    static const bool filled = icaltimezone_get_builtin_timezones() != nullptr;
-    (void)filled;
-    return lock;
-}
-
-icaltimezone* zoneNamed(icalcomponent* root, const char* tzid) {
-    if (!tzid) return nullptr;
-    std::lock_guard g(zoneLock());
-    if (root)
-        if (icaltimezone* z = icalcomponent_get_timezone(root, tzid)) return z;
-    icaltimezone* z = icaltimezone_get_builtin_timezone(tzid);
-    if (!z) z = icaltimezone_get_builtin_timezone_from_tzid(tzid);
-    if (z) icaltimezone_get_component(z);
-    return z;
-}
-
-icalcomponent* topOf(icalcomponent* comp) {
-    icalcomponent* c = comp;
-    while (icalcomponent* parent = icalcomponent_get_parent(c))
-        c = parent;
-    return c;
-}
-
-icaltimetype timeOf(icalproperty* p, icalcomponent* comp) {
-    std::lock_guard g(zoneLock());
-    icaltimetype t = icalproperty_get_datetime_with_component(p, comp);
-    if (!t.is_date && !t.zone) {
-        if (icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-            t.zone = zoneNamed(topOf(comp), icalparameter_get_tzid(tz));
-    }
-    if (t.zone) icaltimezone_get_component(const_cast<icaltimezone*>(t.zone));
-    return t;
-}
-
-std::optional<TimePoint> toInstant(const icaltimetype& t) {
-    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
-    if (t.is_date) return LocalCalendar::make({t.year, t.month, t.day});
-    // Years a time point cannot hold are refused here, never wrapped into another century.
-    if (t.year < 1 || t.year > 9999) return std::nullopt;
-    if (t.zone) return LocalCalendar::fromTimeT(icaltime_as_timet_with_zone(t, t.zone));
-    return LocalCalendar::make({t.year, t.month, t.day, t.hour, t.minute, t.second});
-}
 
 // The instant as a time of the same kind as `like`: a date, a time in its zone, or floating.
 icaltimetype fromInstant(TimePoint when, const icaltimetype& like) {
@@ -160,21 +73,6 @@ bool hasRepairs(icalcomponent* comp) {
         if (hasRepairs(c)) return true;
     return false;
 }
-
-// A tree parsed from a file's text, freed with it.
-struct Tree {
-    icalcomponent* root = nullptr;
-    explicit Tree(const std::string& text) {
-        zoneLock();
-        root = icalparser_parse_string(text.c_str());
-    }
-    ~Tree() {
-        if (root) icalcomponent_free(root);
-    }
-    Tree(const Tree&) = delete;
-    Tree& operator=(const Tree&) = delete;
-    bool isCalendar() const { return root && icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT; }
-};
 
 // An event as read from its component: enough to tell each of its occurrences.
 struct EventReading {
@@ -313,7 +211,7 @@ std::set<TimePoint> startsOf(const EventReading& e, TimePoint from, TimePoint to
         // to spare on each side; only those near the window are turned into instants.
         const WallClock first = wallClock(fromInstant(jump, e.dtstart));
         const WallClock last = wallClock(fromInstant(to + std::chrono::hours(48), e.dtstart));
-        for (int step = 0; step < kMaxSteps; ++step) {
+        for (int step = 0; step < kMaxRepeatSteps; ++step) {
             icaltimetype next = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(next)) break;
             const WallClock here = wallClock(next);
@@ -367,29 +265,20 @@ EventStore::Reminder reminderOf(icalcomponent* c) {
     return r;
 }
 
-icalcomponent* todoMaster(icalcomponent* root, const std::string& uid) {
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
-        const char* u = icalcomponent_get_uid(c);
-        if ((u ? u : "") == uid && !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) return c;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // The events of a file in file order, read from its tree, which they point into.
 struct VdirItemFile::Series {
     explicit Series(const std::string& text) : tree(text) {}
-    Tree tree;
+    VdirIcalTree tree;
     std::vector<EventReading> events;
     bool repeats = false;
 
     void read() {
         std::vector<std::pair<std::string, TimePoint>> overrides;
-        for (icalcomponent* c = icalcomponent_get_first_component(tree.root, ICAL_VEVENT_COMPONENT); c;
-             c = icalcomponent_get_next_component(tree.root, ICAL_VEVENT_COMPONENT))
-            if (auto e = readEvent(tree.root, c, overrides)) {
+        for (icalcomponent* c = icalcomponent_get_first_component(tree.root(), ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(tree.root(), ICAL_VEVENT_COMPONENT))
+            if (auto e = readEvent(tree.root(), c, overrides)) {
                 repeats = repeats || e->recurring;
                 events.push_back(std::move(*e));
             }
@@ -404,9 +293,11 @@ struct VdirItemFile::Series {
 std::shared_ptr<VdirItemFile> VdirItemFile::parse(const std::string& source) {
     Series series(source);
     if (!series.tree.isCalendar()) return nullptr;
-    icalcomponent* root = series.tree.root;
+    icalcomponent* root = series.tree.root();
     auto file = std::make_shared<VdirItemFile>(Made{});
-    file->m_clean = !hasRepairs(root);
+    // libical reads a text only up to a NUL byte, while an edit rewrites the whole text: the two
+    // would not agree on what the file holds, so such a file is never written back.
+    file->m_clean = !hasRepairs(root) && source.find('\0') == std::string::npos;
     auto noteUid = [&](const char* u) { return file->noteUid(u ? u : ""); };
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
          c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
@@ -548,218 +439,6 @@ std::optional<EventStore::Reminder> VdirItemFile::todo(const std::string& uid) c
     for (const Todo& t : m_rare->todos)
         if (view(m_uids[t.uid]) == uid) return t.reminder;
     return std::nullopt;
-}
-
-namespace {
-
-icaltimetype utcTime(TimePoint t) {
-    zoneLock();
-    return icaltime_from_timet_with_zone(system_clock::to_time_t(t), 0, icaltimezone_get_utc_timezone());
-}
-
-void replaceProperty(icalcomponent* c, icalproperty_kind kind, icalproperty* fresh) {
-    while (icalproperty* p = icalcomponent_get_first_property(c, kind)) {
-        icalcomponent_remove_property(c, p);
-        icalproperty_free(p);
-    }
-    if (fresh) icalcomponent_add_property(c, fresh);
-}
-
-icaltimetype dueTime(const EventStore::DueComponents& d) {
-    icaltimetype t = icaltime_null_time();
-    t.year = d.year;
-    t.month = d.month;
-    t.day = d.day;
-    if (d.hour) {
-        t.hour = *d.hour;
-        t.minute = d.minute.value_or(0);
-        t.second = d.second.value_or(0);
-    } else {
-        t.is_date = 1;
-    }
-    return t;
-}
-
-// The new due time written in the form the old one had: a time in UTC stays in UTC and one of a zone
-// (TZID) stays in that zone, its parameters kept; a floating time stays floating.
-void moveDue(icalproperty* p, icaltimetype old, icaltimetype t) {
-    if (t.is_date) {
-        icalproperty_remove_parameter_by_kind(p, ICAL_TZID_PARAMETER);
-        icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-        icalproperty_set_value(p, icalvalue_new_date(t));
-        return;
-    }
-    if (old.is_date) icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
-    if (old.zone && !old.is_date) {
-        std::lock_guard g(zoneLock());
-        if (auto at = toInstant(t))
-            t = icaltime_from_timet_with_zone(system_clock::to_time_t(*at), 0,
-                                              const_cast<icaltimezone*>(old.zone));
-        t.zone = old.zone; // printed with "Z" only when that zone is UTC
-    }
-    icalproperty_set_value(p, icalvalue_new_datetime(t));
-}
-
-void setDue(icalcomponent* c, const std::optional<EventStore::DueComponents>& due) {
-    if (!due) {
-        replaceProperty(c, ICAL_DUE_PROPERTY, nullptr);
-        return;
-    }
-    icaltimetype t = dueTime(*due);
-    if (icalproperty* old = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)) {
-        moveDue(old, timeOf(old, c), t);
-    } else {
-        icalproperty* p = icalproperty_new_due(t);
-        if (t.is_date) icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
-        icalcomponent_add_property(c, p);
-    }
-    // A start that no longer fits the due date (another value type, or later) would make the item
-    // invalid for other programs.
-    if (icalproperty* start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) {
-        icaltimetype s = timeOf(start, c);
-        auto sAt = toInstant(s), dAt = toInstant(t);
-        if (s.is_date != t.is_date || !sAt || !dAt || *sAt > *dAt)
-            replaceProperty(c, ICAL_DTSTART_PROPERTY, nullptr);
-    }
-}
-
-void addAlarm(icalcomponent* c, TimePoint at) {
-    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    auto title = plainText(c, ICAL_SUMMARY_PROPERTY);
-    icalcomponent_add_property(alarm, icalproperty_new_description(title ? title->c_str() : "Reminder"));
-    icaltriggertype trig = icaltriggertype_from_int(0);
-    trig.time = utcTime(at);
-    icalproperty* p = icalproperty_new_trigger(trig);
-    icalproperty_set_parameter(p, icalparameter_new_value(ICAL_VALUE_DATETIME));
-    icalcomponent_add_property(alarm, p);
-    icalcomponent_add_component(c, alarm);
-}
-
-void markDone(icalcomponent* c, TimePoint now) {
-    replaceProperty(c, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-    replaceProperty(c, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcTime(now)));
-    replaceProperty(c, ICAL_PERCENTCOMPLETE_PROPERTY, icalproperty_new_percentcomplete(100));
-}
-
-// Completing one occurrence of a repeating to-do moves it on to its next occurrence; only the last
-// one completes the series.
-void complete(icalcomponent* c, TimePoint now) {
-    icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
-    icalproperty* startProp = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-    icalproperty* dueProp = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY);
-    icalproperty* base = startProp ? startProp : dueProp;
-    if (!rrule || !base) return markDone(c, now);
-    icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-    icaltimetype current = timeOf(base, c);
-    icalrecur_iterator* it = icalrecur_iterator_new(rule, current);
-    icaltimetype next = icaltime_null_time();
-    for (int step = 0; it && step < kMaxSteps; ++step) {
-        icaltimetype t = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(t)) break;
-        if (icaltime_compare(t, current) > 0) {
-            next = t;
-            break;
-        }
-    }
-    if (it) icalrecur_iterator_free(it);
-    if (icaltime_is_null_time(next)) return markDone(c, now);
-    next.zone = current.zone;
-    icaldurationtype shift = icaltime_subtract(next, current);
-    auto move = [&](icalproperty* p, bool isStart) {
-        icaltimetype t = timeOf(p, c);
-        icaltimetype moved = isStart ? next : icaltime_add(t, shift);
-        moved.zone = t.zone;
-        icalproperty_set_value(p, t.is_date ? icalvalue_new_date(moved) : icalvalue_new_datetime(moved));
-    };
-    if (startProp) move(startProp, true);
-    if (dueProp) move(dueProp, startProp == nullptr);
-    if (rule.count > 0) {
-        rule.count -= 1;
-        icalproperty_set_rrule(rrule, rule);
-    }
-}
-
-void stamp(icalcomponent* c, TimePoint now) {
-    replaceProperty(c, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(utcTime(now)));
-    replaceProperty(c, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(utcTime(now)));
-    int sequence = 0;
-    if (icalproperty* s = icalcomponent_get_first_property(c, ICAL_SEQUENCE_PROPERTY))
-        sequence = icalproperty_get_sequence(s);
-    replaceProperty(c, ICAL_SEQUENCE_PROPERTY, icalproperty_new_sequence(sequence + 1));
-}
-
-void apply(icalcomponent* c, const EventStore::ReminderEdit& edit, TimePoint now) {
-    if (edit.due) setDue(c, *edit.due);
-    if (edit.removeAllAlarms) {
-        while (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT)) {
-            icalcomponent_remove_component(c, a);
-            icalcomponent_free(a);
-        }
-    }
-    for (TimePoint at : edit.addAlarms)
-        addAlarm(c, at);
-    if (edit.completed) {
-        if (*edit.completed) {
-            complete(c, now);
-        } else {
-            replaceProperty(c, ICAL_COMPLETED_PROPERTY, nullptr);
-            replaceProperty(c, ICAL_PERCENTCOMPLETE_PROPERTY, nullptr);
-            replaceProperty(c, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-        }
-    }
-    stamp(c, now);
-}
-
-std::string serialise(icalcomponent* root) {
-    char* s = icalcomponent_as_ical_string_r(root);
-    std::string out = s ? s : "";
-    std::free(s);
-    return out;
-}
-
-} // namespace
-
-EditResult applyEdit(const std::string& text, const std::string& uid, const EventStore::ReminderEdit& edit,
-                     TimePoint now) {
-    Tree tree(text);
-    if (!tree.isCalendar()) return {"", "The reminder no longer exists."};
-    icalcomponent* c = todoMaster(tree.root, uid);
-    if (!c) return {"", "The reminder no longer exists."};
-    icalcomponent* before = icalcomponent_new_clone(c);
-    if (edit.title) icalcomponent_set_summary(c, edit.title->c_str());
-    apply(c, edit, now);
-    auto patched = patchTodo(text, uid, before, c);
-    icalcomponent_free(before);
-    if (!patched) return {"", kNotExactly};
-    return {std::move(*patched), ""};
-}
-
-EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit, TimePoint now) {
-    icalcomponent* root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-    icalcomponent_add_property(root, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(root, icalproperty_new_prodid("-//Tessaryl//Tasks//EN"));
-    icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    icalcomponent_add_property(c, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(c, icalproperty_new_created(utcTime(now)));
-    icalcomponent_add_property(c, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
-    icalcomponent_add_property(c, icalproperty_new_summary(edit.title.value_or("").c_str()));
-    icalcomponent_add_component(root, c);
-    EventStore::ReminderEdit rest = edit;
-    rest.completed.reset();
-    apply(c, rest, now);
-    // A new item starts at sequence 0.
-    replaceProperty(c, ICAL_SEQUENCE_PROPERTY, icalproperty_new_sequence(0));
-    if (edit.completed && *edit.completed) markDone(c, now);
-    EditResult r{serialise(root), ""};
-    icalcomponent_free(root);
-    return r;
-}
-
-EditResult withoutUid(const std::string& text, const std::string& uid) {
-    auto rest = withoutComponents(text, uid);
-    if (!rest) return {"", kNotExactly};
-    return {std::move(*rest), ""};
 }
 
 } // namespace vanto::vdir

@@ -10,8 +10,6 @@
 
 #include "Ports/EventStore.h"
 
-typedef struct icalcomponent_impl icalcomponent;
-
 namespace vanto::vdir {
 
 using TimePoint = std::chrono::system_clock::time_point;
@@ -113,19 +111,5 @@ private:
     mutable std::optional<std::pair<TimePoint, TimePoint>> m_window;
     mutable std::vector<Occurrence> m_windowResult;
 };
-
-// Applies the edit to the to-do of that uid in a file's text, read again here so that nothing the
-// program does not know is lost, returning the text to write, or the reason it cannot be written. Lines the
-// edit does not change stay as written.
-struct EditResult {
-    std::string text;
-    std::string error;
-};
-EditResult applyEdit(const std::string& text, const std::string& uid, const EventStore::ReminderEdit& edit,
-                     TimePoint now);
-// A new VCALENDAR with one to-do of that uid and the edit applied.
-EditResult newTodo(const std::string& uid, const EventStore::ReminderEdit& edit, TimePoint now);
-// The file's text without the components of that uid, every other line as written.
-EditResult withoutUid(const std::string& text, const std::string& uid);
 
 } // namespace vanto::vdir

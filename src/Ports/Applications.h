@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Ports/ImageCodec.h"
+#include "Ports/Image.h"
 
 namespace vanto {
 

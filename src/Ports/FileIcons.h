@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Ports/ImageCodec.h"
+#include "Ports/Image.h"
 
 namespace vanto {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/AppModelPorts.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeCamera.h"

@@ -12,7 +12,11 @@
 #include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
-#include "Ports/Unavailable/ShelfDesktopUnavailable.h"
+#include "Ports/Unavailable/DragOutUnavailable.h"
+#include "Ports/Unavailable/FileIconsUnavailable.h"
+#include "Ports/Unavailable/FileManagerUnavailable.h"
+#include "Ports/Unavailable/SharingUnavailable.h"
+#include "Ports/Unavailable/ThumbnailerUnavailable.h"
 #include "Ports/Unavailable/UrlOpenerUnavailable.h"
 
 namespace vanto {

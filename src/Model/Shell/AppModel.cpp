@@ -4,6 +4,19 @@
 #include <cstdlib>
 
 #include "Core/Log.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/BrightnessMonitor.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/KeepAwake.h"
+#include "Model/Services/MediaController.h"
+#include "Model/Services/MirrorModel.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
+#include "Model/Services/TimerModel.h"
+#include "Model/Services/VolumeMonitor.h"
+#include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Prefs.h"
 
 namespace vanto {
 
@@ -38,10 +51,10 @@ ShelfModel::Ports shelfPorts(MainQueue& queue, Prefs& prefs, const AppModel::Por
 } // namespace
 
 AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
-    : shelf(shelfPorts(queue, prefs, ports,
-                       [this] {
-                           if (closeAllPanels) closeAllPanels();
-                       })),
+    : shelf(std::make_unique<ShelfModel>(shelfPorts(queue, prefs, ports,
+                                                    [this] {
+                                                        if (closeAllPanels) closeAllPanels();
+                                                    }))),
       m_queue(queue), m_prefs(prefs) {
     media = std::make_unique<MediaController>(
         MediaController::Ports{queue, need(ports.processes, "processes"),
@@ -276,7 +289,7 @@ void AppModel::startServices() {
     if (battery) battery->start();
     if (volume) volume->start();
     if (brightness) brightness->start();
-    shelf.start();
+    shelf->start();
     if (media) media->start();
     if (calendar && m_prefs.calendarEnabled()) calendar->start();
     awake->start();

@@ -6,75 +6,34 @@
 #include <string>
 
 #include "Core/Published.h"
-#include "Model/Services/AIUsageService.h"
-#include "Model/Services/BatteryMonitor.h"
 #include "Model/Services/BatteryState.h"
-#include "Model/Services/BrightnessMonitor.h"
-#include "Model/Services/CalendarEvent.h"
-#include "Model/Services/CalendarService.h"
-#include "Model/Services/KeepAwake.h"
-#include "Model/Services/MediaController.h"
-#include "Model/Services/MirrorModel.h"
-#include "Model/Services/OutputDevice.h"
-#include "Model/Services/RemindersService.h"
-#include "Model/Services/ShelfModel.h"
-#include "Model/Services/TaskItem.h"
-#include "Model/Services/TimerModel.h"
-#include "Model/Services/Track.h"
-#include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/Moment.h"
-#include "Model/Shell/Prefs.h"
-#include "Ports/CredentialStore.h"
-#include "Ports/Http.h"
 #include "Ports/MainQueue.h"
 
 namespace vanto {
+
+// Declared only, so that a file using the hub compiles the services it uses and no others.
+class AIUsageService;
+class BatteryMonitor;
+class BrightnessMonitor;
+class CalendarService;
+class KeepAwake;
+class KeepAwakePrefs;
+class MediaController;
+class MirrorModel;
+class Prefs;
+class RemindersService;
+class ShelfModel;
+class TimerModel;
+struct Track;
+class VolumeMonitor;
 
 // The hub: owns the services, turns their events into the one moment shown at the closed notch,
 // and merges their state into the one live activity beside it. Main thread only.
 class AppModel {
 public:
-    // The platform facilities the services are made with, one member per port. Every one must be
-    // set: the composition root hands in a backend for each (one that reports itself unavailable
-    // where this machine has none), tests the fakes of tests/fakes/FakeHubPorts.h or their own.
-    struct Ports {
-        // Now playing; the adapter program where it is installed.
-        ProcessLauncher* processes = nullptr;
-        Applications* applications = nullptr;
-        ImageCodec* images = nullptr;
-        PlayerScripting* players = nullptr;
-        SleepEvents* sleep = nullptr;
-        std::optional<MediaController::AdapterPaths> adapter;
-        // Battery, volume and output devices, brightness (with the keys it watches).
-        PowerSources* power = nullptr;
-        AudioDevices* audio = nullptr;
-        Backlight* backlight = nullptr;
-        vanto::KeyTap* keys = nullptr;
-        // The camera mirror.
-        Camera* camera = nullptr;
-        // Where the shelf is kept: the default place when unset; an empty path keeps it nowhere, so
-        // nothing is read or written.
-        std::optional<std::string> shelfFile;
-        // The shelf's clipboard, alert sound and PNG conversion.
-        Pasteboard* pasteboard = nullptr;
-        SystemBeep* beep = nullptr;
-        PngConverter* pngConverter = nullptr;
-        // What acting on shelved items asks of the desktop (pictures, the file manager, opening,
-        // sharing, dragging out); unset ones are unavailable. Its panel closing is the hub's own.
-        ShelfModel::Desktop shelfDesktop;
-        // The timer's finishing sound.
-        SystemSound* sound = nullptr;
-        // Keep-awake and lid-closed mode (with the power sources above).
-        PowerAssertions* powerAssertions = nullptr;
-        CommandRunner* commands = nullptr;
-        ConsentAlert* consentAlert = nullptr;
-        // AI usage: the AI tool's sign-ins and web requests.
-        CredentialStore* credentials = nullptr;
-        Http* http = nullptr;
-        // Calendar and reminders: each service keeps its own connection to the event store.
-        EventStore* calendarStore = nullptr;
-        EventStore* remindersStore = nullptr;
-    };
+    // The platform facilities the services are made with (Model/Shell/AppModelPorts.h).
+    struct Ports;
 
     // Builds every service on the ports; a port left unset is a fault of the caller and stops the
     // program at once, naming it.
@@ -94,7 +53,7 @@ public:
     std::unique_ptr<VolumeMonitor> volume;
     std::unique_ptr<BrightnessMonitor> brightness;
     std::unique_ptr<CalendarService> calendar;
-    ShelfModel shelf;
+    std::unique_ptr<ShelfModel> shelf;
     std::unique_ptr<TimerModel> timer;
     std::unique_ptr<MirrorModel> mirror;
     std::unique_ptr<RemindersService> reminders;

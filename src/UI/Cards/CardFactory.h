@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Model/Shell/PrefsEnums.h"
-#include "Ports/ImageCodec.h"
+#include "Ports/Image.h"
 
 class QWidget;
 

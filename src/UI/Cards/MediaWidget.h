@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Core/Published.h"
-#include "Ports/ImageCodec.h"
+#include "Ports/Image.h"
 
 class QStackedLayout;
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "Core/Color.h"
-#include "Ports/ImageCodec.h"
+#include "Ports/Image.h"
 
 class QPainter;
 

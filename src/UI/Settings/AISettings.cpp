@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Model/Services/AIUsageService.h"
 #include "Model/Services/LogReader.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Model/Services/MediaController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppUpdater.h"
 #include "UI/Controls/Fonts.h"

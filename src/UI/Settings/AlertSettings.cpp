@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/BrightnessMonitor.h"
+#include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/SettingsBinding.h"

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "Model/Services/CalendarService.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/ListToggles.h"

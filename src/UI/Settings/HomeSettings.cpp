@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Model/Services/MediaController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/HomeWidgetList.h"

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/SettingsBinding.h"
@@ -50,7 +51,7 @@ ShelfSettings::ShelfSettings(SettingsEnvironment& env, QWidget* parent) : Settin
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
         red.setColor(g, QPalette::ButtonText, QColor(215, 0, 21));
     clear->setPalette(red);
-    ShelfModel* shelf = &env.app.shelf;
+    ShelfModel* shelf = env.app.shelf.get();
     connect(clear, &QPushButton::clicked, this, [shelf] { shelf->clear(); });
     held->addRow(Form::row({clear, nullptr}));
     m_bag += shelf->items.sink([count, clear](const std::vector<ShelfItem>& items) {

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "Model/Services/RemindersService.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/HomeToggle.h"

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "Model/Services/CalendarService.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/LaunchAtLogin.h"
 #include "Model/Shell/Prefs.h"

@@ -9,7 +9,13 @@
 #include <functional>
 
 #include "Model/Notch/NotchModel.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
+#include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/Prefs.h"
 #include "UI/Shelf/ShelfView.h"
 #include "UI/Snapshots/PictureWriter.h"
 #include "UI/Snapshots/Stage.h"
@@ -210,12 +216,12 @@ const std::vector<SceneRun::Scene>& scenes() {
         {"09-shelf", 300, [](SceneRun& r) { openOn(r, NotchTab::shelf); }},
         {"10-shelf-empty", 300,
          [](SceneRun& r) {
-             r.app().shelf.items = std::vector<ShelfItem>{};
+             r.app().shelf->items = std::vector<ShelfItem>{};
              openOn(r, NotchTab::shelf);
          }},
         {"11-timer-beside", 120,
          [](SceneRun& r) {
-             r.app().shelf.items = demoShelf(r.now());
+             r.app().shelf->items = demoShelf(r.now());
              r.reset();
              startTimer(r);
              r.app().live = Live::timer;
@@ -269,16 +275,16 @@ const std::vector<SceneRun::Scene>& scenes() {
         {"18-shelf-previews", 300,
          [](SceneRun& r) {
              // Asking fills the thumbnail cache; the answers arrive later on the main queue.
-             for (const ShelfItem& item : r.app().shelf.items()) {
-                 (void)r.app().shelf.thumbnail(item, ShelfModel::tileThumbnail);
-                 (void)r.app().shelf.thumbnail(item, ShelfModel::peekThumbnail);
+             for (const ShelfItem& item : r.app().shelf->items()) {
+                 (void)r.app().shelf->thumbnail(item, ShelfModel::tileThumbnail);
+                 (void)r.app().shelf->thumbnail(item, ShelfModel::peekThumbnail);
              }
              runMainLoop(2500);
              openOn(r, NotchTab::shelf);
          }},
         {"19-shelf-peek", 300,
          [](SceneRun& r) {
-             ShelfView::snapshotPeek = firstPicture(r.app().shelf.items());
+             ShelfView::snapshotPeek = firstPicture(r.app().shelf->items());
              openOn(r, NotchTab::shelf);
          },
          [](SceneRun&) { ShelfView::snapshotPeek = std::nullopt; }},

@@ -7,6 +7,12 @@
 #include <ctime>
 
 #include "Core/FileBookmark.h"
+#include "Model/Services/AIUsageService.h"
+#include "Model/Services/BatteryMonitor.h"
+#include "Model/Services/CalendarService.h"
+#include "Model/Services/MediaController.h"
+#include "Model/Services/RemindersService.h"
+#include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModel.h"
 #include "UI/Snapshots/DemoFolder.h"
 #include "UI/Snapshots/Snapshots.h"
@@ -175,7 +181,7 @@ void writeDemoData(const Hub& hub) {
     }
     if (app.battery)
         app.battery->state = BatteryState{true, 0.82, true, true, false, std::nullopt, 34, false};
-    app.shelf.items = demoShelf(now);
+    app.shelf->items = demoShelf(now);
     if (app.calendar) {
         app.calendar->access = CalendarService::Access::granted;
         app.calendar->events = demoEvents(now, true);
