@@ -299,7 +299,7 @@ void run(const std::string& folder, const Hub& hub) {
     std::filesystem::create_directories(folder, ignored);
     hub.app.hasAnyNotchVisible = true;
     writeDemoData(hub);
-    waitForIcons(hub.app.shelf);
+    waitForIcons(*hub.app.shelf);
     SceneRun scenes(folder, hub);
     for (const auto& scene : Snapshots::scenes())
         scenes.play(scene);
