@@ -108,9 +108,16 @@ TEST_F(MediaFixture, AlbumOrDurationChangeReplacesTrackWithoutTrackChange) {
         R"({"payload":{"title":"Song","artist":"Artist","album":"B","duration":201,"bundleIdentifier":"org.player","playing":true}})");
     EXPECT_EQ(media->track.get()->album, "B");
     EXPECT_EQ(media->track.get()->duration, 201);
-    EXPECT_EQ(apps.iconLookups.size(), lookups + 1);
     EXPECT_EQ(changes.size(), 1u);
-    EXPECT_TRUE(media->appIcon.get());
+    // The same player keeps its icon without another lookup (a stream reports a longer length every
+    // second); another player's icon is looked up.
+    const ImagePtr icon = media->appIcon.get();
+    EXPECT_TRUE(icon);
+    EXPECT_EQ(apps.iconLookups.size(), lookups);
+    line(
+        R"({"payload":{"title":"Song","artist":"Artist","album":"B","duration":201,"bundleIdentifier":"org.other","playing":true}})");
+    EXPECT_EQ(std::vector<std::string>(apps.iconLookups.begin() + long(lookups), apps.iconLookups.end()),
+              (std::vector<std::string>{"org.other"}));
 }
 
 TEST_F(MediaFixture, ANewSongArrivingPausedRaisesNothingEvenWhenItStartsPlaying) {

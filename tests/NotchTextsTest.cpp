@@ -311,36 +311,57 @@ TEST(HomeRow, ReorderHideAndTexts) {
     EXPECT_EQ(HomeRow::gripHelp(W::battery), "Drag to move Battery & sound. Right-click to change its size.");
 }
 
-// The row wakes only where a drawn bar changes: between two wake-ups nothing it would draw moves,
-// and at each one something does, at both device pixel ratios.
-TEST(GlyphControls, MusicBarsWakeOnlyWhereADrawnBarChanges) {
+// The row wakes only where the bar that moves furthest in a step changes its drawn height, one wake-up
+// per device pixel it moves. What a wake-up draws holds until the next: the lead bar moves one device
+// pixel, the others at most that much (two at a step's last wake-up, where they take their end
+// heights), and after the last one the step ends as drawn, so its end needs no frame. At both device
+// pixel ratios.
+TEST(GlyphControls, MusicBarsWakeOnlyWhereTheLeadBarMovesAPixel) {
     for (const double scale : {1.0, 2.0}) {
         int wakes = 0, steps = 0;
         for (double t = 100; t < 110; t += MusicBars::Tween::duration, ++steps) {
             MusicBars::Tween tween;
             tween.from = MusicBars::bars(t - MusicBars::Tween::duration);
             tween.to = MusicBars::bars(t);
-            auto drawn = [&](double e) {
-                std::array<long, 4> px;
-                const auto h = tween.at(e);
-                for (int i = 0; i < 4; ++i)
-                    px[i] = std::lround(h[i] * scale);
-                return px;
-            };
+            auto drawn = [&](double e) { return tween.drawn(e, scale); };
+            const int lead = tween.lead();
+            for (int i = 0; i < 4; ++i)
+                ASSERT_LE(std::abs(tween.to[i] - tween.from[i]), std::abs(tween.to[lead] - tween.from[lead]));
+            std::array<int, 4> start, rest;
+            for (int i = 0; i < 4; ++i) {
+                start[i] = int(std::lround(tween.from[i] * scale));
+                rest[i] = int(std::lround(tween.to[i] * scale));
+            }
+            const int leadPixels = std::abs(rest[lead] - start[lead]);
+            int stepWakes = 0;
             double e = 0;
-            while (e < MusicBars::Tween::duration) {
+            auto before = start; // as the step before ended
+            while (true) {
                 const double next = tween.nextChange(e, scale);
                 ASSERT_GE(next, e);
-                for (double probe = e; probe < next - 1e-6; probe += 0.0005)
-                    ASSERT_EQ(drawn(probe), drawn(e)) << "a bar moved between wake-ups at " << probe;
-                if (next >= MusicBars::Tween::duration) break;
-                EXPECT_NE(drawn(next + 1e-7), drawn(e)) << "a wake-up that draws nothing new";
+                const auto atWake = drawn(e);
+                const bool last = next >= MusicBars::Tween::duration;
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_LE(std::abs(atWake[i] - before[i]), i == lead ? 1
+                                                               : last    ? 2
+                                                                         : 1)
+                        << i << " at " << e;
+                for (double probe = e; probe < std::min(next, MusicBars::Tween::duration); probe += 0.0005)
+                    ASSERT_EQ(drawn(probe), atWake) << "something drawn moved between wake-ups at " << probe;
+                if (last) {
+                    EXPECT_EQ(atWake, rest);
+                    break;
+                }
                 e = next + 1e-7;
-                ++wakes;
+                EXPECT_NE(drawn(e)[lead], atWake[lead]) << "a wake-up that draws nothing new";
+                before = atWake;
+                ++stepWakes;
             }
+            EXPECT_LE(stepWakes, leadPixels) << t;
+            wakes += stepWakes;
         }
-        // At one pixel a point, about half the frames a display would show (8.4 a step); the row
-        // also never draws faster than the display.
-        EXPECT_LT(double(wakes) / steps, scale == 1 ? 5.0 : 10.0) << scale;
+        // Fewer than the four bars' own changes would ask for (about 4.6 and 8.5 a step); this row
+        // wakes about 1.8 and 3.8 times.
+        EXPECT_LT(double(wakes) / steps, scale == 1 ? 2.5 : 4.5) << scale;
     }
 }

@@ -9,14 +9,18 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "NotchRender.h"
 #include "UI/Controls/Artwork.h"
 #include "UI/Controls/Card.h"
 #include "UI/Controls/IconButton.h"
 #include "UI/Controls/LineText.h"
+#include "UI/Controls/MusicBars.h"
 #include "UI/Controls/Paint.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
@@ -319,7 +323,11 @@ TEST_F(HomeFixture, APanelMenuClosesWhenItsPanelGoesWhileItIsUp) {
         std::function<void(HomeFixture&)> go;
     };
     const Going goings[] = {
-        {"closed", [](HomeFixture& f) { f.s.model->close(); f.s.settle(); }},
+        {"closed",
+         [](HomeFixture& f) {
+             f.s.model->close();
+             f.s.settle();
+         }},
         {"rebuilt", [](HomeFixture& f) { f.s.root = std::make_unique<NotchRootView>(*f.s.model, &f.s.ctx); }},
     };
     for (const auto& opener : openers)
@@ -412,6 +420,80 @@ TEST_F(HomeFixture, ChipsSwitchTheTab) {
     s.env.prefs->shelfEnabled = false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(panel->chips().size(), 1u);
+}
+
+namespace {
+// Every paint event in a widget tree: which widget and which rectangle.
+struct PaintLog : QObject {
+    QWidget* root;
+    std::vector<std::pair<QWidget*, QRect>> paints;
+    explicit PaintLog(QWidget* r) : root(r) { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint && w && (w == root || root->isAncestorOf(w)))
+            paints.emplace_back(w, static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+} // namespace
+
+// While a track plays, the closed notch redraws only the bars' own rectangle, and only when a drawn
+// bar moved by a device pixel; the player reporting the same state again redraws nothing. The bars'
+// clock is virtual: each wake-up is run as if the interval the bars asked for had passed.
+TEST(RootView, PlayingBarsRepaintOnlyTheirRectangleAndOnlyOnAPixel) {
+    NotchScene s;
+    s.env.live = Live::media;
+    s.settle();
+    double now = 1000.25;
+    MusicBars::setTimeSource([&] { return now; });
+    // Shown on the platform, so repaints go through the window's backing store as on a desktop.
+    s.root->hide();
+    s.root->setAttribute(Qt::WA_DontShowOnScreen, false);
+    s.root->show();
+    ASSERT_TRUE(spinUntil([&] { return s.root->windowHandle() && s.root->windowHandle()->isExposed(); }));
+    QCoreApplication::sendPostedEvents();
+    auto* bars = s.root->findChild<MusicBars*>();
+    ASSERT_NE(bars, nullptr);
+    auto* timer = bars->findChild<QTimer*>();
+    ASSERT_TRUE(timer && timer->isActive());
+    const QRect onWindow(bars->mapTo(s.root.get(), QPoint()), bars->size());
+    auto shown = [&] {
+        return s.root->screen()
+            ->grabWindow(s.root->winId(), onWindow.x(), onWindow.y(), onWindow.width(), onWindow.height())
+            .toImage();
+    };
+
+    PaintLog log(s.root.get());
+    QImage last = shown();
+    int frames = 0;
+    const double start = now;
+    while (now < start + 3) {
+        now += timer->interval() / 1000.0;
+        const std::size_t before = log.paints.size();
+        QMetaObject::invokeMethod(timer, "timeout");
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(timer->isActive());
+        for (std::size_t i = before; i < log.paints.size(); ++i) {
+            ASSERT_EQ(log.paints[i].first, bars) << log.paints[i].first->metaObject()->className();
+            ASSERT_EQ(log.paints[i].second, bars->rect());
+        }
+        if (log.paints.size() == before) continue;
+        ASSERT_EQ(log.paints.size(), before + 1);
+        const QImage image = shown();
+        EXPECT_NE(image, last) << "a repaint that draws nothing new at " << now;
+        last = image;
+        ++frames;
+    }
+    // About 15 frames a second at one device pixel a point; waking for each bar's own changes would
+    // take about 26, and a frame of its own at each step's end 18.
+    EXPECT_GT(frames, 3 * 8);
+    EXPECT_LT(frames, 3 * 17);
+
+    log.paints.clear();
+    s.ctx.update(s.ctx.values());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(log.paints.empty());
 }
 
 TEST(RootView, ANewNotchRebuildsTheSides) {

@@ -204,7 +204,7 @@ void MediaController::apply(const json& s) {
     const bool newSong = !current || !current->isSameSong(next);
     if (!current || !(*current == next)) {
         track = std::optional<Track>(next);
-        appIcon = icon(next.bundleID);
+        appIcon.setIfChanged(icon(next.bundleID));
     }
     const bool playing = boolAt(s, "playing").value_or(false);
     if (isPlaying.get() != playing) isPlaying = playing;
@@ -307,7 +307,8 @@ void MediaController::openPlayer() {
 }
 
 ImagePtr MediaController::icon(const std::string& appID) {
-    return m_ports.applications.icon(appID);
+    if (!m_icon || m_icon->first != appID) m_icon.emplace(appID, m_ports.applications.icon(appID));
+    return m_icon->second;
 }
 
 void MediaController::setArtwork(const std::optional<std::string>& bytes) {
@@ -341,7 +342,7 @@ void MediaController::setFromScript(std::optional<Track> newTrack, bool playing,
     rate = 1;
     canSeek = newTrack && newTrack->duration > 0;
     canSkip = true;
-    if (newTrack && newSong) appIcon = icon(newTrack->bundleID);
+    if (newTrack && newSong) appIcon.setIfChanged(icon(newTrack->bundleID));
     if (key != m_artworkKey) {
         m_artworkKey = key;
         setArtwork(artworkBytes);

@@ -106,6 +106,8 @@ private:
     std::string m_buffer;
     int m_restarts = 0;
     std::optional<std::string> m_artworkKey;
+    // Players report every few moments; their application's icon is looked up once per application.
+    std::optional<std::pair<std::string, ImagePtr>> m_icon;
     bool m_stopping = false;
     std::unique_ptr<ScriptedPlayers> m_fallback;
     SubscriptionBag m_sleepObservers;

@@ -1,5 +1,6 @@
 #include "UI/Controls/Artwork.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 #include <cmath>
 
@@ -15,6 +16,9 @@ Artwork::Artwork(QImage image, QImage fallback, double size, double radius, QWid
 }
 
 void Artwork::setImages(QImage image, QImage fallback) {
+    // Players report again and again with the same picture; an unchanged one is not redrawn.
+    const auto same = [](const QImage& a, const QImage& b) { return a.cacheKey() == b.cacheKey() || a == b; };
+    if (same(image, m_image) && same(fallback, m_fallback)) return;
     m_image = std::move(image);
     m_fallback = std::move(fallback);
     update();
@@ -23,6 +27,11 @@ void Artwork::setImages(QImage image, QImage fallback) {
 void Artwork::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const quint64 key = qHashMulti(0, m_image.cacheKey(), m_fallback.cacheKey());
+    m_cache.paint(p, rect(), key, [this](QPainter& q) { draw(q); });
+}
+
+void Artwork::draw(QPainter& p) const {
     const QRectF box((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
     p.setClipPath(Paint::rounded(box, m_radius));
     if (!m_image.isNull()) {

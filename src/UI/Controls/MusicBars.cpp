@@ -1,8 +1,8 @@
 #include "UI/Controls/MusicBars.h"
 
-#include <QDateTime>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "UI/Controls/Paint.h"
@@ -23,7 +23,9 @@ void MusicBars::setTimeSource(std::function<double()> source) {
 
 double MusicBars::now() {
     if (timeSource()) return timeSource()();
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0 - kReferenceDate;
+    // Finer than milliseconds: a wake-up is timed to the crossing of a pixel and must not read as before it.
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(sinceEpoch).count() - kReferenceDate;
 }
 
 double MusicBars::height(double t, int i) {
@@ -61,20 +63,41 @@ std::array<double, 4> MusicBars::Tween::at(double elapsed) const {
     return out;
 }
 
+int MusicBars::Tween::lead() const {
+    int lead = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::abs(to[i] - from[i]) > std::abs(to[lead] - from[lead])) lead = i;
+    return lead;
+}
+
 double MusicBars::Tween::nextChange(double elapsed, double scale) const {
-    double next = duration;
-    const auto now = at(elapsed);
-    for (int i = 0; i < 4; ++i) {
-        const double span = to[i] - from[i];
-        if (std::abs(span * scale) < 1e-9) continue;
-        // The drawn height changes where the exact one crosses the next half device pixel.
-        const double px = std::round(now[i] * scale);
-        const double edge = (span > 0 ? px + 0.5 : px - 0.5) / scale;
-        const double y = (edge - from[i]) / span;
-        if (y <= 0 || y >= 1) continue;
-        next = std::min(next, easeInOutInverse(y) * duration);
+    const int i = lead();
+    const double span = to[i] - from[i];
+    if (std::abs(span * scale) < 1e-9) return duration;
+    // The drawn height changes where the exact one crosses the next half device pixel.
+    const double px = std::round(at(elapsed)[i] * scale);
+    const double edge = (span > 0 ? px + 0.5 : px - 0.5) / scale;
+    const double y = (edge - from[i]) / span;
+    if (y <= 0 || y >= 1) return std::max(duration, elapsed);
+    return std::max(easeInOutInverse(y) * duration, elapsed);
+}
+
+std::array<int, 4> MusicBars::Tween::drawn(double elapsed, double scale) const {
+    std::array<int, 4> px;
+    if (nextChange(elapsed, scale) >= duration) {
+        for (int k = 0; k < 4; ++k)
+            px[k] = int(std::lround(to[k] * scale));
+        return px;
     }
-    return std::max(next, elapsed);
+    // Every bar stands where the curve has the lead bar exactly on the pixel it shows, so what a
+    // wake-up draws holds until the next one.
+    const int i = lead();
+    const double shown = std::round(at(elapsed)[i] * scale) / scale;
+    const double progress = std::clamp((shown - from[i]) / (to[i] - from[i]), 0.0, 1.0);
+    for (int k = 0; k < 4; ++k)
+        px[k] = int(std::lround((from[k] + (to[k] - from[k]) * progress) * scale));
+    px[i] = int(std::lround(shown * scale));
+    return px;
 }
 
 MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
@@ -84,21 +107,20 @@ MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MusicBars::frame);
-    m_tween.to = m_tween.from = bars(playing ? std::optional(now()) : std::nullopt);
-    m_stepClock.start();
+    m_stepStart = now();
+    m_tween.to = m_tween.from = bars(playing ? std::optional(m_stepStart) : std::nullopt);
 }
 
 void MusicBars::set(bool playing, QColor color) {
     if (color != m_color) {
         m_color = color;
-        m_painted = {-1, -1, -1, -1};
+        update();
     }
     if (playing != m_playing) {
         m_playing = playing;
         tick();
         updateTimer();
     }
-    update();
 }
 
 void MusicBars::setBackdrop(QColor color) {
@@ -117,14 +139,16 @@ void MusicBars::hideEvent(QHideEvent*) {
 }
 
 double MusicBars::elapsed() const {
-    return m_stepClock.nsecsElapsed() / 1e9;
+    const double e = now() - m_stepStart;
+    // A clock set back or far ahead ends the step rather than stalling it.
+    return e >= 0 && e < 1 ? e : Tween::duration;
 }
 
-std::array<int, 4> MusicBars::devicePixels(const std::array<double, 4>& heights) const {
+std::array<int, 4> MusicBars::drawnNow() const {
     const double scale = devicePixelRatioF();
-    std::array<int, 4> px;
-    for (int i = 0; i < 4; ++i)
-        px[i] = int(std::lround(std::min<double>(QWidget::height(), heights[i]) * scale));
+    auto px = m_tween.drawn(elapsed(), scale);
+    for (int& p : px)
+        p = std::min(p, int(std::lround(QWidget::height() * scale)));
     return px;
 }
 
@@ -139,21 +163,38 @@ void MusicBars::updateTimer() {
 
 void MusicBars::tick() {
     m_tween.from = m_tween.at(elapsed());
-    m_tween.to = bars(m_playing ? std::optional(now()) : std::nullopt);
-    m_stepClock.restart();
+    m_stepStart = now();
+    m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
 }
 
 void MusicBars::frame() {
-    double e = elapsed();
-    if (e >= Tween::duration && m_playing) {
-        tick();
+    double e = now() - m_stepStart;
+    if (e < 0 || e >= 2 * Tween::duration) {
+        // The clock was set or the machine slept: the timeline starts again now.
+        m_tween.from = m_tween.to;
+        m_stepStart = now();
+        m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
         e = 0;
+    } else if (m_playing && e >= Tween::duration) {
+        // The next tick of the 0.14 s timeline, at its own time rather than the wake-up's.
+        m_stepStart += Tween::duration;
+        m_tween.from = m_tween.to;
+        m_tween.to = bars(m_stepStart);
+        e -= Tween::duration;
     }
-    // Repainted only when a bar moved by a device pixel, so a playing track costs a few frames a step.
-    if (devicePixels(m_tween.at(e)) != m_painted) update();
-    if (!m_playing && e >= Tween::duration) return;
-    const double next = std::max(m_tween.nextChange(e, devicePixelRatioF()), e + kMinFrame);
-    const double wait = std::min(next, Tween::duration) - e;
+    // Painted at once, not posted: a frame is then one wake-up, and only when a bar moved a device pixel.
+    if (drawnNow() != m_painted) repaint();
+    const double scale = devicePixelRatioF();
+    double next = m_tween.nextChange(e, scale);
+    if (next >= Tween::duration) {
+        if (!m_playing) return; // at rest
+        // Straight on to the next step's first change; to its start when the lead bar draws none,
+        // since the others then take their end heights at once.
+        const Tween following{m_tween.to, bars(m_stepStart + Tween::duration)};
+        const double first = following.nextChange(0, scale);
+        next = Tween::duration + (first < Tween::duration ? first : 0);
+    }
+    const double wait = std::max(next - e, kMinFrame);
     m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
 }
 
@@ -164,9 +205,8 @@ void MusicBars::paintEvent(QPaintEvent*) {
     constexpr double w = 2.5, gap = 2;
     const double total = 4 * w + 3 * gap;
     double x = (width() - total) / 2;
-    const auto heights = m_tween.at(elapsed());
-    m_painted = devicePixels(heights);
     const double scale = devicePixelRatioF();
+    m_painted = drawnNow();
     for (int i = 0; i < 4; ++i) {
         // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
         const double h = m_painted[i] / scale;

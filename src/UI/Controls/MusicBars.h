@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -35,9 +34,18 @@ public:
         static constexpr double duration = 0.14; // seconds
         // The heights `elapsed` seconds into the step (the end heights after it).
         std::array<double, 4> at(double elapsed) const;
-        // The first time after `elapsed`, within the step, at which some bar's height drawn in
-        // device pixels of `scale` changes; the step's end when none does before it.
+        // The bar that moves furthest in this step.
+        int lead() const;
+        // The first time after `elapsed`, within the step, at which the lead bar's height drawn in
+        // device pixels of `scale` changes; the step's end when it does not change again. Every bar
+        // follows the same curve, so between two such times no bar moves by more than a device pixel
+        // and the others need no wake-ups of their own.
         double nextChange(double elapsed, double scale) const;
+        // The heights drawn `elapsed` seconds into the step, in device pixels: every bar where the
+        // curve puts the lead bar on the pixel it shows (so they change only where the lead bar
+        // does), and the end heights once it has drawn its last change, so that the end of a step
+        // asks for no frame of its own.
+        std::array<int, 4> drawn(double elapsed, double scale) const;
     };
 
 protected:
@@ -50,15 +58,16 @@ private:
     void frame();
     void updateTimer();
     double elapsed() const;
-    std::array<int, 4> devicePixels(const std::array<double, 4>& heights) const;
+    std::array<int, 4> drawnNow() const;
     bool m_playing;
     QColor m_color;
     QColor m_backdrop;
     Tween m_tween;
-    QElapsedTimer m_stepClock;
+    double m_stepStart = 0; // on the bars' clock
     std::array<int, 4> m_painted{-1, -1, -1, -1};
-    // One timer for the whole timeline: it wakes only when the drawn row changes or a step ends.
-    QTimer m_timer;
+    // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
+    // at the start of a step in which it does not change.
+    QTimer m_timer{this};
 };
 
 } // namespace vanto

@@ -7,6 +7,8 @@
 #include <QSequentialAnimationGroup>
 #include <cmath>
 
+#include "UI/Controls/Paint.h"
+#include "UI/Controls/PaintCache.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HUDBesideNotch.h"
@@ -59,11 +61,17 @@ public:
 void boxBlur(QImage& img, int radius) {
     if (radius < 1) return;
     const int w = img.width(), h = img.height();
+    // Straight through the pixels: a scanLine() per pixel costs a detach check each, and the shape
+    // changes size on every frame of an opening panel.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     std::vector<int> line(std::max(w, h));
     auto pass = [&](bool horizontal) {
         const int n = horizontal ? w : h, m = horizontal ? h : w;
         for (int j = 0; j < m; ++j) {
-            auto at = [&](int i) -> uchar& { return horizontal ? img.scanLine(j)[i] : img.scanLine(i)[j]; };
+            uchar* const start = horizontal ? bits + j * stride : bits + j;
+            const qsizetype step = horizontal ? 1 : stride;
+            auto at = [&](int i) -> uchar& { return start[i * step]; };
             for (int i = 0; i < n; ++i)
                 line[i] = at(i);
             int sum = 0;
@@ -385,6 +393,33 @@ const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double 
     return m_shadow;
 }
 
+const QImage& NotchRootView::surfaceImage(const QSizeF& size, const NotchShape& shape, const Shadow& shadow,
+                                          double scale, QPointF phase) {
+    const SurfaceKey key{size, shape.topRadius, shape.bottomRadius, scale, phase, shadow};
+    if (!m_surface.isNull() && key == m_surfaceKey) return m_surface;
+    const int margin = shadow.opacity > 0 ? int(std::ceil(shadow.blur * 1.5)) : 0;
+    const double below = shadow.opacity > 0 ? shadow.offsetY : 0;
+    m_surface = QImage(int(std::ceil(phase.x() + (size.width() + 2 * margin) * scale)),
+                       int(std::ceil(phase.y() + (size.height() + 2 * margin + below) * scale)),
+                       QImage::Format_ARGB32_Premultiplied);
+    m_surface.fill(Qt::transparent);
+    QPainter p(&m_surface);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The same pixels as drawing the shadow and then the shape straight onto the panel.
+    if (shadow.opacity > 0) {
+        const QImage& blurred = shadowImage(size, shape.topRadius, shape.bottomRadius, shadow, scale);
+        p.drawImage(
+            QRectF(QPointF(qRound(phase.x()), qRound(phase.y() + shadow.offsetY * scale)), blurred.size()),
+            blurred, QRectF(blurred.rect()));
+    }
+    p.translate(phase);
+    p.scale(scale, scale);
+    p.fillPath(shape.path(QRectF(QPointF(margin, margin), size)), Qt::black);
+    p.end();
+    m_surfaceKey = key;
+    return m_surface;
+}
+
 void NotchRootView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -392,22 +427,35 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     if (surface.width() <= 0 || surface.height() <= 0) return;
     const NotchShape shape{m_ear.value(), m_bottom.value()};
     const Shadow s = shadow(m_kind);
-    if (s.opacity > 0) {
-        const QImage& img = shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s,
-                                        p.device()->devicePixelRatioF());
-        const int margin = int(std::ceil(s.blur * 1.5));
-        // The black surface covers the shadow's middle; blending only what shows keeps a large
-        // panel's frame cheap.
-        const QRectF body = contentRect();
-        const double b = shape.effective(surface.width(), surface.height()).bottom;
-        QRegion hidden(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0));
-        hidden += body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0);
-        p.save();
-        p.setClipRegion(QRegion(rect()) - hidden);
-        p.drawImage(QPointF(surface.left() - margin, surface.top() - margin + s.offsetY), img);
-        p.restore();
+    const int margin = s.opacity > 0 ? int(std::ceil(s.blur * 1.5)) : 0;
+    const PaintCache::Place at = PaintCache::place(p, surface.adjusted(-margin, -margin, margin, margin));
+    if (!at) {
+        if (s.opacity > 0)
+            p.drawImage(
+                QPointF(surface.left() - margin, surface.top() - margin + s.offsetY),
+                shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, Paint::pixelRatio(p)));
+        p.fillPath(shape.path(surface), Qt::black);
+        return;
     }
-    p.fillPath(shape.path(surface), Qt::black);
+    // Shadow and shape are drawn once into a picture on whole device pixels; a frame copies the
+    // picture's rim and fills the middle, where it is solid black, as plain rectangles. Filled
+    // shapes and clipped pictures this large cost far more per frame.
+    const QTransform t = p.deviceTransform();
+    const QPoint origin = at.origin.toPoint();
+    const QImage& img = surfaceImage(surface.size(), shape, s, at.scale, at.phase);
+    const QRectF body = contentRect();
+    const double b = shape.effective(surface.width(), surface.height()).bottom;
+    QRegion inside(
+        t.mapRect(QRectF(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0))).toAlignedRect());
+    inside +=
+        t.mapRect(QRectF(body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0))).toAlignedRect();
+    const QRect picture(origin, img.size());
+    inside &= picture;
+    const QTransform back = t.inverted();
+    for (const QRect& r : QRegion(picture) - inside)
+        p.drawImage(back.mapRect(QRectF(r)), img, QRectF(r.translated(-origin)));
+    for (const QRect& r : inside)
+        p.fillRect(back.mapRect(QRectF(r)), Qt::black);
 }
 
 } // namespace vanto
