@@ -20,6 +20,7 @@
 #include "Linux/AudioPulse.h"
 #include "Linux/BacklightSysfs.h"
 #include "Linux/BatterySysfs.h"
+#include "Linux/BusWarmUp.h"
 #include "Linux/CameraQt.h"
 #include "Linux/CommandRunnerProcess.h"
 #include "Linux/ConsentAlertQt.h"
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
     vanto::AppDelegate delegate(queue, instance, args);
     // Only the copy that runs on loads the fonts and reads the settings.
     delegate.hooks.createModel = [&] {
+        vanto::warmUpBuses();
         vanto::Fonts::install();
         application.createModel(queue);
         application.createWindows(updater, delegate.hooks);
