@@ -177,9 +177,9 @@ TEST_F(ShelfActingTest, IconsAreSymbolsForLinksAndTextAndArriveLaterOncePerFileA
 }
 
 TEST_F(ShelfActingTest, AnIconArrivingAfterTheModelIsGoneIsDropped) {
-    auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{queue, board, beep, images, [] { return 0; },
-                                                                root + "/x.json",
-                                                                ShelfModel::Desktop{&thumbnailer, &icons}});
+    auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{
+        queue, board, beep, images, [] { return 0; }, root + "/x.json",
+        ShelfModel::Desktop{&thumbnailer, &icons, &fileManager, &opener, &airDrop, &share, &drag, {}}});
     other->icon(file(makeFile("b.pdf")), 52);
     ASSERT_EQ(icons.requests.size(), 1u);
     other.reset();
