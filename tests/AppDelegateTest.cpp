@@ -83,7 +83,6 @@ using Steps = std::vector<std::string>;
 
 TEST_F(AppDelegateTest, TheStartRunsOnceInItsOrder) {
     EXPECT_EQ(delegate.applicationDidFinishLaunching(), std::nullopt);
-    EXPECT_EQ(AppDelegate::shared(), &delegate);
     EXPECT_TRUE(delegate.started());
     EXPECT_EQ(steps, (Steps{"model", "updater", "notch after model"}));
     queue.runUntilIdle();

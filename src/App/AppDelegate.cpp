@@ -17,7 +17,6 @@
 namespace vanto {
 
 namespace {
-AppDelegate* g_shared = nullptr;
 constexpr double kWelcomeDelay = 0.6;
 } // namespace
 
@@ -30,16 +29,9 @@ AppDelegate::AppDelegate(MainQueue& queue, SingleInstance& instance, std::vector
       }),
       m_queue(queue), m_instance(instance), m_args(std::move(args)) {}
 
-AppDelegate::~AppDelegate() {
-    if (g_shared == this) g_shared = nullptr;
-}
-
-AppDelegate* AppDelegate::shared() {
-    return g_shared;
-}
+AppDelegate::~AppDelegate() = default;
 
 std::optional<int> AppDelegate::applicationDidFinishLaunching() {
-    g_shared = this;
     m_instance.onMessage = [this](const std::string& message) { handleMessage(message); };
     if (m_instance.claim() == SingleInstance::Role::secondary)
         return m_instance.forward(CommandLine::forwardedMessages(m_args)) ? 0 : 1;

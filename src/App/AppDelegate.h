@@ -48,8 +48,6 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    static AppDelegate* shared();
-
     Hooks hooks;
 
     // The launch sequence. Returns nothing when this copy runs on, or the exit status when another

@@ -122,7 +122,6 @@ struct Application {
     std::unique_ptr<vanto::SettingsWindows> windows;
 
     ~Application() {
-        vanto::MediaKeyTap::setShared(nullptr);
         vanto::NotchContext::shared().card = nullptr;
         vanto::NotchContext::shared().shelfPage = nullptr;
     }
@@ -253,7 +252,6 @@ struct Application {
     void createMediaKeyTap() {
         mediaKeys =
             std::make_unique<vanto::MediaKeyTap>(*keys, *model->volume, *model->brightness, *feedback);
-        vanto::MediaKeyTap::setShared(mediaKeys.get());
         auto* hub = model.get();
         auto* tap = mediaKeys.get();
         auto* grab = keys.get();

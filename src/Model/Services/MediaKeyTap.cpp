@@ -4,20 +4,9 @@
 
 namespace vanto {
 
-namespace {
-MediaKeyTap* g_shared = nullptr;
-} // namespace
-
 MediaKeyTap::MediaKeyTap(KeyTap& keys, VolumeMonitor& volume, BrightnessMonitor& brightness,
                          FeedbackSound& sound)
     : m_keys(keys), m_volume(volume), m_brightness(brightness), m_sound(sound) {}
-
-MediaKeyTap* MediaKeyTap::shared() {
-    return g_shared;
-}
-void MediaKeyTap::setShared(MediaKeyTap* tap) {
-    g_shared = tap;
-}
 
 bool MediaKeyTap::takes(Key key, Modifiers flags, bool brightnessUsable) {
     if ((key == Key::brightnessUp || key == Key::brightnessDown) && !brightnessUsable) return false;

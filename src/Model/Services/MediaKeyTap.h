@@ -21,10 +21,6 @@ public:
     MediaKeyTap(const MediaKeyTap&) = delete;
     MediaKeyTap& operator=(const MediaKeyTap&) = delete;
 
-    // The one tap of the application, set by the composition root.
-    static MediaKeyTap* shared();
-    static void setShared(MediaKeyTap* tap);
-
     // Shows a moment at the notch (the hub's show); the tap raises the volume moment itself at the
     // ends of the range, where the level does not change and so nothing else reports it.
     std::function<void(const Moment&)> show;
