@@ -152,9 +152,17 @@ TEST(SettingsPagesLive, HiddenCalendarsAndListsLeaveTheCardsAndAListRemovedElsew
     ASSERT_TRUE(hub.pumpUntil([&] { return !agenda(*calendarCard).contains("Standup"); }));
     EXPECT_FALSE(agenda(*calendarCard).contains("Design review"));
     EXPECT_TRUE(agenda(*calendarCard).contains("Sam's birthday"));
+    // Every calendar hidden: the switches stay, all off, and the card has no event left.
+    listSwitch(*calendarPage, home)->click();
+    ASSERT_TRUE(hub.pumpUntil([&] { return !agenda(*calendarCard).contains("Sam's birthday"); }));
+    EXPECT_FALSE(listSwitch(*calendarPage, home)->isChecked());
+    EXPECT_FALSE(listSwitch(*calendarPage, QStringLiteral("Work"))->isChecked());
     // Shown again, they come back.
     listSwitch(*calendarPage, QStringLiteral("Work"))->click();
-    ASSERT_TRUE(hub.pumpUntil([&] { return agenda(*calendarCard).contains("Standup"); }));
+    listSwitch(*calendarPage, home)->click();
+    ASSERT_TRUE(hub.pumpUntil([&] {
+        return agenda(*calendarCard).contains("Standup") && agenda(*calendarCard).contains("Sam's birthday");
+    }));
 
     // The tasks page likewise.
     auto tasksPage = hub.page(SettingsPage::tasks);
@@ -164,6 +172,10 @@ TEST(SettingsPagesLive, HiddenCalendarsAndListsLeaveTheCardsAndAListRemovedElsew
     list->click();
     ASSERT_TRUE(hub.pumpUntil([&] { return !tasks(*tasksCard).contains("Buy milk"); }));
     EXPECT_EQ(tasks(*tasksCard), QStringList{"Buy stamps"});
+    // The page made again, as when the window is opened anew, keeps the list off.
+    tasksPage = hub.page(SettingsPage::tasks);
+    ASSERT_NE(listSwitch(*tasksPage, QStringLiteral("Tasks")), nullptr);
+    EXPECT_FALSE(listSwitch(*tasksPage, QStringLiteral("Tasks"))->isChecked());
 
     // Another program removes the errands list while the page is open: its switch, its entry in the
     // picker and its task go; nothing else changes.

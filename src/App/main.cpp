@@ -109,8 +109,9 @@ struct Application {
     std::unique_ptr<vanto::HapticsUnavailable> haptics;
     // Every backend above outlives the model that holds the services.
     std::unique_ptr<vanto::DesktopUrlOpener> links;
-    std::unique_ptr<vanto::EventStore> calendarStore;
-    std::unique_ptr<vanto::EventStore> remindersStore;
+    // One store serves the calendar and the reminders: it keeps what every file of the folders
+    // holds, and one per service would keep it all twice.
+    std::unique_ptr<vanto::EventStore> eventStore;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::WindowBlitX11> windowBlit;
@@ -143,10 +144,9 @@ struct Application {
         vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
         if (mode == Mode::snapshots) ports.shelfFile = std::string();
-        calendarStore = std::make_unique<vanto::VdirEventStore>(queue);
-        remindersStore = std::make_unique<vanto::VdirEventStore>(queue);
-        ports.calendarStore = calendarStore.get();
-        ports.remindersStore = remindersStore.get();
+        eventStore = std::make_unique<vanto::VdirEventStore>(queue);
+        ports.calendarStore = eventStore.get();
+        ports.remindersStore = eventStore.get();
         power = std::make_unique<vanto::BatterySysfs>();
         audio = std::make_unique<vanto::AudioPulse>(queue);
         // A sound server that is slow or hangs must not hold up the start.

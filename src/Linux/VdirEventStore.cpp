@@ -37,8 +37,8 @@ std::string tooLarge(off_t limit) {
     return "it is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
 }
 
-// Both services keep a store of their own over the same folder: a file that cannot be read is
-// logged once for the process, not once per store. A changed file is logged again.
+// Several stores may read the same folder: a file that cannot be read is logged once for the
+// process, not once per store. A changed file is logged again.
 void logSkippedOnce(const std::string& key, const std::string& line) {
     static std::mutex lock;
     static std::set<std::string> logged;
