@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
@@ -11,17 +10,11 @@
 
 #include "App/WindowBlitX11.h"
 #include "Linux/X11.h"
+#include "QtSpin.h"
 
 using namespace vanto;
 
 namespace {
-bool spinUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // A window like the notch panel: frameless, with an alpha channel, one flat colour.
 struct Panel : QWidget {
@@ -55,7 +48,7 @@ TEST(WindowBlitX11, PutsThePictureOnTheWindowAtItsPlace) {
     ASSERT_NE(X11::connection(), nullptr) << "needs an X11 display";
     Panel panel;
     panel.show();
-    ASSERT_TRUE(spinUntil([&] { return panel.windowHandle()->isExposed() && panel.painted; }));
+    ASSERT_TRUE(test::spin([&] { return panel.windowHandle()->isExposed() && panel.painted; }));
     QCoreApplication::processEvents();
     const auto window = static_cast<xcb_window_t>(panel.winId());
     ASSERT_EQ(pixel(window, 12, 10) & 0xffffff, 0x0000ffu);
