@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <map>
@@ -38,7 +39,7 @@ struct Panel {
     test::NotchScene scene;
     explicit Panel(bool still) {
         scene.ctx.card = [this](HomeWidget w, NotchModel& m) {
-            return makeCard(w, *rig.services, &scene.ctx, m);
+            return CardFactory(*rig.services).make(w, &scene.ctx, m);
         };
         scene.env.prefs->widgets = std::vector<HomeWidget>{};
         scene.env.prefs->widgets = kAllCards;
@@ -47,7 +48,7 @@ struct Panel {
         media.isPlaying = true;
         media.canSeek = true;
         media.elapsedBase = 81;
-        media.elapsedStamp = std::chrono::system_clock::now();
+        media.elapsedStamp = scene.ctx.now();
         media.rate = 1;
         media.artwork = std::make_shared<test::FakeImage>(240, 240, Color::systemPink());
         media.tint = Color::systemPink();
@@ -92,6 +93,30 @@ static void PanelWithAllCardsRepaint(benchmark::State& state) {
 }
 BENCHMARK(PanelWithAllCardsRepaint)->Unit(benchmark::kMillisecond);
 
+// One card alone in its frame, for finding what a panel repaint spends its time on.
+static void CardRepaint(benchmark::State& state, HomeWidget widget) {
+    app();
+    Panel panel(true);
+    test::CardStage stage(panel.rig.card(widget), 290);
+    QImage img(stage.stage.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        stage.stage.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK_CAPTURE(CardRepaint, media, HomeWidget::media)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, calendar, HomeWidget::calendar)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, tasks, HomeWidget::tasks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, ai, HomeWidget::ai)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, battery, HomeWidget::battery)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, timer, HomeWidget::timer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, awake, HomeWidget::awake)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CardRepaint, mirror, HomeWidget::mirror)->Unit(benchmark::kMillisecond);
+
 // Ten seconds of the open panel with a track playing, on the real event loop and timers.
 static void PanelOpenWhilePlaying(benchmark::State& state) {
     app();
@@ -102,8 +127,9 @@ static void PanelOpenWhilePlaying(benchmark::State& state) {
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpu = cpuSeconds() - cpu0, span = double(wall.elapsed()) / 1000;
         qApp->removeEventFilter(&counter);
         state.SetIterationTime(span);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 #include "Core/FileBookmark.h"
 #include "Linux/FileIconsQt.h"
@@ -24,6 +25,7 @@
 #include "fakes/FakePasteboard.h"
 #include "fakes/FakePngConverter.h"
 #include "fakes/FakeSystemBeep.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 using namespace vanto;
 
@@ -36,6 +38,12 @@ QApplication& app() {
     static QApplication a(argc, argv);
     Fonts::install();
     return a;
+}
+
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 ShelfItem fileItem(const QString& path, TimePoint now) {
@@ -65,14 +73,18 @@ struct Page {
     test::FakeSystemBeep beep;
     test::FakePngConverter images;
     QTemporaryDir dir;
+    test::UnavailableShelfDesktop unavailable;
     std::unique_ptr<ShelfModel> shelf;
     QWidget panel;
     ShelfView* view = nullptr;
 
     Page(MainQueue& queue, Thumbnailer& thumbnailer, FileIcons& icons) {
+        ShelfModel::Desktop desktop = unavailable.desktop();
+        desktop.thumbnailer = &thumbnailer;
+        desktop.icons = &icons;
         shelf = std::make_unique<ShelfModel>(ShelfModel::Ports{queue, board, beep, images, [] { return 0; },
                                                                (dir.path() + "/shelf.json").toStdString(),
-                                                               ShelfModel::Desktop{&thumbnailer, &icons}});
+                                                               desktop});
     }
     void build(bool still) {
         panel.setAutoFillBackground(true);
@@ -158,36 +170,46 @@ static void ShelfThumbnailsOf60Photos(benchmark::State& state) {
         img.setDevicePixelRatio(2);
         QElapsedTimer clock;
         clock.start();
-        qint64 last = 0, worst = 0;
+        qint64 last = 0, worst = 0, lastCpu = 0, worstCpu = 0;
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
+            const qint64 now = clock.nsecsElapsed(), cpu = threadCpuNs();
             worst = std::max(worst, now - last);
+            worstCpu = std::max(worstCpu, cpu - lastCpu);
             last = now;
+            lastCpu = cpu;
         });
         tick.start(1);
         // Every tile of the page asks for its picture, as scrolling through the shelf would.
         for (const auto& item : items)
             page.shelf->thumbnail(item, ShelfModel::tileThumbnail);
         last = clock.nsecsElapsed();
+        lastCpu = threadCpuNs();
         // Where the time goes: the arrivals (events) and the frames (the first one draws the
         // file icons the tiles show until their pictures come).
-        qint64 worstPaint = 0, worstEvents = 0;
+        qint64 worstPaint = 0, worstEvents = 0, worstPaintCpu = 0, firstPaintCpu = -1;
         while (page.shelf->thumbs().size() < items.size() && clock.elapsed() < 60000) {
             const qint64 a = clock.nsecsElapsed();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 b = clock.nsecsElapsed();
+            const qint64 b = clock.nsecsElapsed(), bCpu = threadCpuNs();
             page.paint(img);
-            const qint64 c = clock.nsecsElapsed();
+            const qint64 c = clock.nsecsElapsed(), paintCpu = threadCpuNs() - bCpu;
             worstEvents = std::max(worstEvents, b - a);
             worstPaint = std::max(worstPaint, c - b);
+            worstPaintCpu = std::max(worstPaintCpu, paintCpu);
+            if (firstPaintCpu < 0) firstPaintCpu = paintCpu;
         }
         state.counters["longest_frame_ms"] = double(worstPaint) / 1e6;
+        state.counters["longest_frame_cpu_ms"] = double(worstPaintCpu) / 1e6;
+        state.counters["first_frame_cpu_ms"] = double(firstPaintCpu) / 1e6;
         state.counters["longest_events_ms"] = double(worstEvents) / 1e6;
         tick.stop();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["thumbnails"] = double(page.shelf->thumbs().size());
         state.counters["longest_stall_ms"] = double(worst) / 1e6;
+        // The same gap counted in the main thread's own CPU time: on a loaded machine the wall-clock
+        // gap also holds the time other programs had the core.
+        state.counters["longest_stall_cpu_ms"] = double(worstCpu) / 1e6;
         state.counters["load_s"] = double(clock.nsecsElapsed()) / 1e9;
     }
 }

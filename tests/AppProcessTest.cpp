@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 #include <QProcessEnvironment>
@@ -135,6 +136,57 @@ TEST(AppProcess, ASecondCopyHandsOverAReopenAndLeavesTheFirstUntouched) {
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A bus of its own, standing for both the session and the system bus, on which every service the
+// program may ask at start is owned by a process that takes calls and never answers them (Qt's
+// and our own synchronous calls wait 1 to 25 s each for such a service).
+TEST(AppProcess, ServicesThatNeverAnswerDoNotHoldUpTheStart) {
+    Folders f;
+    QProcess bus;
+    const QString dir = QString::fromStdString(vanto::test::makeTempDir("silentbus"));
+    bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                                              "--address=unix:path=" + dir + "/bus"});
+    ASSERT_TRUE(bus.waitForReadyRead(5000)) << "dbus-daemon did not start";
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    QProcess silent;
+    silent.start(QStringLiteral(VANTO_TEST_DATA "/../silent-bus-service"),
+                 {address, "org.freedesktop.login1", "net.hadess.PowerProfiles", "org.freedesktop.UPower",
+                  "org.kde.StatusNotifierWatcher", "org.mpris.MediaPlayer2.spotify", "org.freedesktop.ScreenSaver",
+                  "org.freedesktop.FileManager1"});
+    ASSERT_TRUE(silent.waitForReadyRead(5000));
+    ASSERT_EQ(silent.readLine().trimmed(), "ready");
+
+    QProcess program;
+    f.apply(program);
+    auto env = program.processEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    program.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    // The notch is drawn and the event loop takes requests (a frame too large to accept is read
+    // and the connection dropped) long before the first of those waits would end.
+    ASSERT_TRUE(waitForFile(f.runtime + "/vanto/vanto.sock"));
+    QElapsedTimer w;
+    w.start();
+    while (w.elapsed() < 5000 && !shownWindow(program.processId(), ".*")) QThread::msleep(20);
+    EXPECT_TRUE(shownWindow(program.processId(), ".*"));
+    QLocalSocket peer;
+    peer.connectToServer(QString::fromStdString(f.runtime + "/vanto/vanto.sock"));
+    ASSERT_TRUE(peer.waitForConnected(1000));
+    peer.write(QByteArray::fromHex("40000000"));
+    EXPECT_TRUE(peer.waitForDisconnected(5000)) << "the event loop is not running";
+    EXPECT_LT(t.elapsed(), 5000);
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(5000));
+    for (QProcess* p : {&silent, &bus}) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
 }
 
 TEST(AppProcess, SnapshotModeExitsWithoutTouchingTheSettings) {

@@ -121,7 +121,8 @@ TEST_F(ShelfActingTest, AFileThatIsGoneIsNotMarkedAndIsAskedForOnceItIsBack) {
 
 TEST_F(ShelfActingTest, AThumbnailArrivingAfterTheModelIsGoneIsDropped) {
     auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{
-        queue, board, beep, images, [] { return 0; }, root + "/x.json", ShelfModel::Desktop{&thumbnailer}});
+        queue, board, beep, images, [] { return 0; }, root + "/x.json",
+        ShelfModel::Desktop{&thumbnailer, &icons, &fileManager, &opener, &airDrop, &share, &drag, {}}});
     other->thumbnail(file(makeFile("b.png")), 56);
     ASSERT_EQ(thumbnailer.requests.size(), 1u);
     other.reset();
@@ -129,19 +130,61 @@ TEST_F(ShelfActingTest, AThumbnailArrivingAfterTheModelIsGoneIsDropped) {
     queue.runUntilIdle(); // must not touch the freed model
 }
 
-TEST_F(ShelfActingTest, IconsAreSymbolsForLinksAndTextAndMadeOncePerFile) {
-    EXPECT_EQ(model.icon(link("https://example.org")).symbol, "link");
-    EXPECT_EQ(model.icon(link("https://example.org")).description, "Link");
-    EXPECT_EQ(model.icon(text("hi")).symbol, "text.alignleft");
-    EXPECT_EQ(model.icon(text("hi")).description, "Text");
+TEST_F(ShelfActingTest, IconsAreSymbolsForLinksAndTextAndArriveLaterOncePerFileAndSize) {
+    EXPECT_EQ(model.icon(link("https://example.org"), 52).symbol, "link");
+    EXPECT_EQ(model.icon(link("https://example.org"), 52).description, "Link");
+    EXPECT_EQ(model.icon(text("hi"), 52).symbol, "text.alignleft");
+    EXPECT_EQ(model.icon(text("hi"), 52).description, "Text");
     const ShelfItem present = file(makeFile("doc.pdf"));
     const ShelfItem gone = file(files + "/gone.pdf");
-    const auto first = model.icon(present).image;
+    // Nothing is drawn from the theme on the main thread: until the answer comes there is no image.
+    const auto pending = model.icon(present, 52);
+    EXPECT_EQ(pending.image, nullptr);
+    EXPECT_EQ(pending.description, "doc.pdf");
+    EXPECT_EQ(model.icon(present, 52).image, nullptr);
+    EXPECT_EQ(model.icon(present, 96).image, nullptr);
+    EXPECT_EQ(model.icon(gone, 52).image, nullptr);
+    int published = 0;
+    auto sub = model.iconImages.changes([&](const auto&) { ++published; });
+    EXPECT_TRUE(model.iconsComing());
+    icons.answerAll();
+    EXPECT_EQ(model.icon(present, 52).image, nullptr) << "stored on the main queue, not the worker";
+    queue.runUntilIdle();
+    EXPECT_FALSE(model.iconsComing());
+    EXPECT_EQ(published, 3);
+    const auto first = model.icon(present, 52).image;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(model.icon(present).image, first);
-    EXPECT_NE(model.icon(gone).image, nullptr);
-    // Asked once each; a file that is gone is asked by its stored path.
-    EXPECT_THAT(icons.asked, ElementsAre(files + "/doc.pdf", files + "/gone.pdf"));
+    EXPECT_EQ(first->pixelWidth(), 104);
+    EXPECT_EQ(model.icon(present, 96).image->pixelWidth(), 192);
+    EXPECT_EQ(model.icon(present, 52).image, first);
+    EXPECT_NE(model.icon(gone, 52).image, nullptr);
+    // Asked once per size; a file that is gone is asked by its stored path.
+    std::vector<std::string> asked;
+    for (const auto& r : icons.requests)
+        asked.push_back(r.path);
+    EXPECT_THAT(asked, ElementsAre(files + "/doc.pdf", files + "/doc.pdf", files + "/gone.pdf"));
+
+    // A type the theme has no icon for is answered too (so a still picture stops waiting) and
+    // keeps its placeholder without being asked again.
+    const ShelfItem odd = file(makeFile("odd.bin"));
+    EXPECT_EQ(model.icon(odd, 52).image, nullptr);
+    EXPECT_TRUE(model.iconsComing());
+    std::exchange(icons.requests.back().done, nullptr)(nullptr);
+    queue.runUntilIdle();
+    EXPECT_FALSE(model.iconsComing());
+    EXPECT_EQ(model.icon(odd, 52).image, nullptr);
+    EXPECT_EQ(icons.requests.size(), 4u);
+}
+
+TEST_F(ShelfActingTest, AnIconArrivingAfterTheModelIsGoneIsDropped) {
+    auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{
+        queue, board, beep, images, [] { return 0; }, root + "/x.json",
+        ShelfModel::Desktop{&thumbnailer, &icons, &fileManager, &opener, &airDrop, &share, &drag, {}}});
+    other->icon(file(makeFile("b.pdf")), 52);
+    ASSERT_EQ(icons.requests.size(), 1u);
+    other.reset();
+    icons.answerAll();
+    queue.runUntilIdle(); // must not touch the freed model
 }
 
 TEST_F(ShelfActingTest, RemoveAndClearAlsoTakeItemsOutOfTheSelection) {

@@ -7,13 +7,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QThread>
 #include <QUrl>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <utime.h>
 
 #include "Linux/DragOutQt.h"
 #include "Linux/FileIconsQt.h"
+#include "Linux/IconTheme.h"
 #include "Linux/PasteboardQt.h"
 #include "Linux/ThumbnailerQt.h"
 #include "TestEnv.h"
@@ -172,14 +175,86 @@ TEST(FileIconsQt, EveryKindOfFileGetsAnIconFromTheTheme) {
     const QString dir = tempDir();
     writeBytes(dir + "/report.pdf", "%PDF-1.4");
     FileIconsQt icons;
-    for (const QString& path :
-         {dir, dir + "/report.pdf", savedImage(dir, "a.png", {8, 8}, "PNG"), dir + "/gone.txt"}) {
-        const ImagePtr icon = icons.icon(path.toStdString(), 104);
-        ASSERT_NE(icon, nullptr) << path.toStdString();
-        EXPECT_EQ(icon->pixelWidth(), 104);
-        ASSERT_TRUE(icon->pixels().has_value());
+    const QStringList paths{dir, dir + "/report.pdf", savedImage(dir, "a.png", {8, 8}, "PNG"),
+                            dir + "/gone.txt"};
+    std::vector<ImagePtr> got(paths.size());
+    std::atomic<int> answers = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        icons.request(paths[i].toStdString(), 104, [&, i](ImagePtr img) {
+            EXPECT_NE(QThread::currentThread(), QCoreApplication::instance()->thread())
+                << "drawn off the main thread";
+            got[i] = std::move(img);
+            ++answers;
+        });
+    icons.waitForDone();
+    EXPECT_EQ(answers, paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        ASSERT_NE(got[i], nullptr) << paths[i].toStdString();
+        EXPECT_EQ(got[i]->pixelWidth(), 104);
+        ASSERT_TRUE(got[i]->pixels().has_value());
     }
     EXPECT_EQ(FileIconsQt::iconNames(dir).front(), "folder");
+}
+
+// Two themes under two roots: "Child" inherits "Parent"; hicolor is searched last though no one names it.
+TEST(IconTheme, TakesTheSmallestSizeThatCoversThenTheLargestAndWalksTheParents) {
+    const QString a = tempDir(), b = tempDir();
+    auto theme = [](const QString& root, const QString& name, const QString& inherits,
+                    const QList<std::pair<QString, QString>>& dirs) {
+        QString index = "[Icon Theme]\nName=" + name + "\nInherits=" + inherits + "\nDirectories=";
+        QStringList names;
+        for (const auto& d : dirs)
+            names << d.first;
+        index += names.join(',') + "\n";
+        for (const auto& d : dirs) {
+            index += "\n[" + d.first + "]\n" + d.second + "\n";
+            QDir().mkpath(root + "/" + name + "/" + d.first);
+        }
+        writeBytes(root + "/" + name + "/index.theme", index.toUtf8());
+    };
+    auto icon = [](const QString& file) {
+        QDir().mkpath(QFileInfo(file).path());
+        writeBytes(file, "x");
+    };
+    theme(a, "Child", "Parent",
+          {{"16x16/mimetypes", "Size=16"},
+           {"48x48/mimetypes", "Size=48"},
+           {"32x32@2/mimetypes", "Size=32\nScale=2"},
+           {"512x512/mimetypes", "Size=512\nType=Scalable\nMinSize=56\nMaxSize=512"},
+           {"scalable/mimetypes", "Size=64\nType=Scalable\nMinSize=8\nMaxSize=512"}});
+    theme(b, "Parent", "", {{"96x96/mimetypes", "Size=96"}});
+    theme(b, "hicolor", "", {{"48x48/apps", "Size=48"}});
+    for (const char* size : {"16x16", "48x48", "32x32@2", "512x512"})
+        icon(a + "/Child/" + QString(size) + "/mimetypes/image-x-generic.png");
+    icon(a + "/Child/16x16/mimetypes/only-small.png");
+    icon(a + "/Child/48x48/mimetypes/only-small.png");
+    icon(a + "/Child/scalable/mimetypes/drawn.svg");
+    icon(a + "/Child/16x16/mimetypes/drawn.png");
+    icon(b + "/Parent/96x96/mimetypes/from-parent.png");
+    icon(b + "/hicolor/48x48/apps/from-hicolor.png");
+
+    IconTheme themes({a, b}, {"Child"});
+    const struct {
+        QStringList names;
+        int pixels;
+        QString want;
+    } rows[] = {
+        {{"image-x-generic"}, 16, a + "/Child/16x16/mimetypes/image-x-generic.png"},
+        {{"image-x-generic"}, 40, a + "/Child/48x48/mimetypes/image-x-generic.png"},
+        {{"image-x-generic"}, 60, a + "/Child/32x32@2/mimetypes/image-x-generic.png"},
+        {{"image-x-generic"}, 104, a + "/Child/512x512/mimetypes/image-x-generic.png"},
+        {{"only-small"}, 104, a + "/Child/48x48/mimetypes/only-small.png"},
+        {{"drawn"}, 104, a + "/Child/scalable/mimetypes/drawn.svg"},
+        {{"drawn"}, 12, a + "/Child/16x16/mimetypes/drawn.png"},
+        {{"from-parent"}, 104, b + "/Parent/96x96/mimetypes/from-parent.png"},
+        {{"from-hicolor"}, 104, b + "/hicolor/48x48/apps/from-hicolor.png"},
+        // The first name any theme has wins over a later name of the first theme.
+        {{"missing", "from-parent", "image-x-generic"}, 104, b + "/Parent/96x96/mimetypes/from-parent.png"},
+        {{"missing"}, 104, QString()},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(themes.find(row.names, row.pixels), row.want)
+            << row.names.join(',').toStdString() << " @" << row.pixels;
 }
 
 TEST(PasteboardQt, WritesURLsAndTextAsFileManagersReadThem) {

@@ -92,3 +92,17 @@ TEST(ShelfRender, ThePeekOfAPngTellsItsTypeSizeAndPixels) {
     f.render();
     EXPECT_NE(f.shelf.thumbnail(png, ShelfModel::tileThumbnail), nullptr);
 }
+
+// The first frame never waits for the icon theme: tiles draw a blank sheet, and the icons found on
+// the worker are drawn once they come.
+TEST(ShelfRender, TilesShowABlankSheetUntilTheirIconsArrive) {
+    ShelfViewFixture f;
+    f.shelf.items = {f.file("Quarterly report.pdf", "%PDF-1.4\n"), f.folder("Projects")};
+    f.build();
+    const QImage first = renderAt2x(*f.panel);
+    saveRender(first, "shelf-icons-coming");
+    EXPECT_TRUE(f.shelf.iconImages().empty());
+    const QImage later = f.render();
+    EXPECT_EQ(f.shelf.iconImages().size(), 2u);
+    EXPECT_NE(first, later);
+}

@@ -132,10 +132,11 @@ struct ShelfViewFixture {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    // Renders, lets the thumbnails asked for meanwhile arrive, and renders again.
+    // Renders, lets the thumbnails and icons asked for meanwhile arrive, and renders again.
     QImage render() {
         renderAt2x(*panel);
         thumbnailer.waitForDone();
+        icons.waitForDone();
         settle();
         return renderAt2x(*panel);
     }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
@@ -87,6 +88,13 @@ TEST(StatusItemImage, TheScreenWithItsNotchIn18By14Points) {
 
 TEST_F(StatusItemTest, TheMenuIsBuiltWhenItOpensInItsOrderAndTexts) {
     item.setShown(true);
+    EXPECT_TRUE(item.isShown());
+    ASSERT_TRUE(item.menu()) << "the menu is there before the tray watcher has answered";
+    // The icon itself comes once the session bus's tray watcher (if any) has answered.
+    QElapsedTimer waited;
+    waited.start();
+    while (!item.tray() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_TRUE(item.tray());
     EXPECT_EQ(item.tray()->toolTip(), QStringLiteral("Tessaryl"));
     EXPECT_EQ(item.tray()->contextMenu(), item.menu());

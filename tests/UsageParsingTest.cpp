@@ -139,8 +139,9 @@ TEST(UsageParsingCodex, Table) {
         EXPECT_EQ(UsageParsing::codex(c.text), c.want) << c.name;
 }
 
-// The fast path must read every line exactly as the general parser does: the table above, lines
-// whose values the two parsers could read apart, and random damage to all of them.
+// The fast paths (the plain walk and the fast parser behind it) must read every line exactly as the
+// general parser does: the table above, lines whose values the parsers could read apart, and random
+// damage to all of them.
 TEST(UsageParsingCodex, FastPathAgreesWithTheGeneralParser) {
     const std::string base =
         R"({"timestamp":"2025-03-01T09:30:15.250Z","payload":{"type":"token_count","info":{"last_token_usage":{"input_tokens":5}},"rate_limits":{"plan_type":"plus","primary":{"used_percent":12.5,"window_minutes":300,"resets_at":1740835815},"secondary":{"used_percent":40,"window_minutes":10080.0,"resets_at":1741300000}}}})";
@@ -153,6 +154,12 @@ TEST(UsageParsingCodex, FastPathAgreesWithTheGeneralParser) {
         stamp + R"("rate_limits":{"primary":{"used_percent":-9223372036854775809}}}})",
         stamp + R"("rate_limits":{"primary":{"used_percent":1e-400}}}})",
         stamp + R"("rate_limits":{"primary":{"used_percent":1E+2,"resets_at":0.1e1}}}})",
+        stamp +
+            R"("rate_limits":{"primary":{"used_percent":999999999999999999,"resets_at":9999999999999999999}}}})",
+        stamp +
+            R"("rate_limits":{"primary":{"used_percent":0.30000000000000004441,"window_minutes":-12.9}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":)" + std::string(250, '7') + R"(.5}}}})",
+        stamp + R"("rate_limits":{"primary":{"used_percent":1,"used_percent":"2"},"primary":{}}}})",
         R"({"timestamp":"2025-03-01T09:30:15Z","payload":{"type":"tok\u0065n_count","rate_limits":{}}})",
         stamp + R"("note":"\ud800"}})",
         stamp + R"("note":"\ud83d\ude00"}})",

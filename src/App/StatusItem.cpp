@@ -4,8 +4,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "App/TrayHostCheck.h"
 #include "Core/Log.h"
 
 namespace vanto {
@@ -43,20 +45,29 @@ void StatusItem::setShown(bool shown) {
         delete m_menu;
         m_tray = nullptr;
         m_menu = nullptr;
+        m_shown = false;
         m_dimmed = false;
         return;
     }
-    if (m_tray) return;
+    if (m_shown) return;
+    m_shown = true;
+    m_dimmed = false;
     m_menu = new QMenu();
     connect(m_menu, &QMenu::aboutToShow, this, &StatusItem::rebuild);
-    m_tray = new QSystemTrayIcon(icon(false), this);
+    const QPointer<StatusItem> self(this);
+    TrayHostCheck::whenAnswered([self] {
+        if (self && self->m_shown && !self->m_tray) self->addTray();
+    });
+}
+
+void StatusItem::addTray() {
+    m_tray = new QSystemTrayIcon(icon(m_dimmed), this);
     m_tray->setToolTip(QStringLiteral("Tessaryl"));
     m_tray->setContextMenu(m_menu);
     // The item opens its menu on a plain click too, as a status-bar item does.
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger && m_menu && !m_menu->isVisible()) m_menu->popup(QCursor::pos());
     });
-    m_dimmed = false;
     m_tray->show();
     // The item then waits for a tray to appear; until one does, nobody sees it.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -64,9 +75,9 @@ void StatusItem::setShown(bool shown) {
 }
 
 void StatusItem::setDimmed(bool dimmed) {
-    if (!m_tray) return;
+    if (!m_shown) return;
     m_dimmed = dimmed;
-    m_tray->setIcon(icon(dimmed));
+    if (m_tray) m_tray->setIcon(icon(dimmed));
 }
 
 void StatusItem::rebuild() {

@@ -25,9 +25,10 @@ public:
     ~StatusItem() override;
 
     // Adds the item (a new one, with a new empty menu and not dimmed) or removes it; showing an
-    // item already shown does nothing.
+    // item already shown does nothing. The tray icon itself comes once the desktop's tray watcher
+    // has answered (TrayHostCheck); the menu is there at once.
     void setShown(bool shown);
-    bool isShown() const { return m_tray != nullptr; }
+    bool isShown() const { return m_shown; }
     // The paused look; only an item that exists takes it.
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
@@ -45,11 +46,13 @@ public:
 
 private:
     void fill(QMenu* menu, const std::vector<StatusMenu::Item>& items);
+    void addTray();
 
     State m_state;
     Perform m_perform;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
+    bool m_shown = false;
     bool m_dimmed = false;
 };
 

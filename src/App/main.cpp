@@ -21,6 +21,7 @@
 #include "Linux/AudioPulse.h"
 #include "Linux/BacklightSysfs.h"
 #include "Linux/BatterySysfs.h"
+#include "Linux/BusWarmUp.h"
 #include "Linux/CameraQt.h"
 #include "Linux/CommandRunnerProcess.h"
 #include "Linux/ConsentAlertQt.h"
@@ -118,6 +119,7 @@ struct Application {
     std::unique_ptr<vanto::NotchSurface> notch;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
+    std::unique_ptr<vanto::CardFactory> cards;
     // Destroyed first: the windows' pages observe the model and the settings.
     std::unique_ptr<vanto::SettingsWindows> windows;
 
@@ -208,14 +210,15 @@ struct Application {
             vanto::Log::error("no calendar application to open");
             return false;
         };
+        cards = std::make_unique<vanto::CardFactory>(*cardServices);
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
-            return vanto::makeCard(w, *cardServices, &context, m);
+            return cards->make(w, &context, m);
         };
         context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
             vanto::ShelfModel* shelf = model->shelf.get();
             return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
-                return shelf->airDropFrom(vanto::dropProviders(data));
+                return shelf->airDropFrom(vanto::DropProvidersQt::of(data));
             });
         };
     }
@@ -310,6 +313,7 @@ int main(int argc, char** argv) {
     vanto::AppDelegate delegate(queue, instance, args);
     // Only the copy that runs on loads the fonts and reads the settings.
     delegate.hooks.createModel = [&] {
+        vanto::warmUpBuses();
         vanto::Fonts::install();
         application.createModel(queue);
         application.createWindows(updater, delegate.hooks);

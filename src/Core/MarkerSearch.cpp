@@ -1,5 +1,6 @@
 #include "Core/MarkerSearch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -20,8 +21,35 @@ int commonness(unsigned char c) {
 }
 
 #if defined(__x86_64__)
-// Places in [from, n - m] where the rare bytes sit at their distance, 64 at a time; the marker is
-// compared whole at each. Returns where it stopped looking in `from`.
+// Places in [from, n - m] where the rare bytes sit at their distance, 128 at a time in two vectors of
+// 64; the marker is compared whole at each. Returns where it stopped looking in `from`.
+__attribute__((target("avx512bw"))) const char* pairsAvx512(const char* p, std::size_t n, std::size_t& from,
+                                                            std::string_view marker, std::size_t rare,
+                                                            std::size_t other) {
+    const std::size_t m = marker.size();
+    const std::size_t reach = (rare > other ? rare : other) + 128;
+    if (n < reach) return nullptr;
+    const __m512i a = _mm512_set1_epi8(marker[rare]);
+    const __m512i b = _mm512_set1_epi8(marker[other]);
+    std::size_t i = from;
+    for (; i + reach <= n; i += 128) {
+        const char* q = p + i;
+        const std::uint64_t lo = _mm512_cmpeq_epi8_mask(a, _mm512_loadu_si512(q + rare)) &
+                                 _mm512_cmpeq_epi8_mask(b, _mm512_loadu_si512(q + other));
+        const std::uint64_t hi = _mm512_cmpeq_epi8_mask(a, _mm512_loadu_si512(q + 64 + rare)) &
+                                 _mm512_cmpeq_epi8_mask(b, _mm512_loadu_si512(q + 64 + other));
+        if ((lo | hi) == 0) continue;
+        for (std::size_t half = 0; half < 2; ++half)
+            for (std::uint64_t hits = half ? hi : lo; hits; hits &= hits - 1) {
+                const std::size_t at = i + 64 * half + std::size_t(__builtin_ctzll(hits));
+                if (at + m <= n && std::memcmp(p + at, marker.data(), m) == 0) return p + at;
+            }
+    }
+    from = i;
+    return nullptr;
+}
+
+// The same, 64 at a time in two vectors of 32.
 __attribute__((target("avx2"))) const char* pairsAvx2(const char* p, std::size_t n, std::size_t& from,
                                                       std::string_view marker, std::size_t rare,
                                                       std::size_t other) {
@@ -52,7 +80,7 @@ __attribute__((target("avx2"))) const char* pairsAvx2(const char* p, std::size_t
     return nullptr;
 }
 
-// The same, 16 places at a time, on any x86-64 processor.
+// The same, 16 at a time, on any x86-64 processor.
 const char* pairsSse2(const char* p, std::size_t n, std::size_t& from, std::string_view marker,
                       std::size_t rare, std::size_t other) {
     const std::size_t m = marker.size();
@@ -74,15 +102,23 @@ const char* pairsSse2(const char* p, std::size_t n, std::size_t& from, std::stri
     return nullptr;
 }
 
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace
 
-MarkerSearch::MarkerSearch(std::string_view marker) : m_marker(marker) {
+MarkerSearch::Width MarkerSearch::widest() {
+#if defined(__x86_64__)
+    static const Width width = __builtin_cpu_supports("avx512bw") ? Width::avx512
+                               : __builtin_cpu_supports("avx2")   ? Width::avx2
+                                                                  : Width::sse2;
+    return width;
+#else
+    return Width::none;
+#endif
+}
+
+MarkerSearch::MarkerSearch(std::string_view marker, Width width)
+    : m_marker(marker), m_width(std::min(width, widest())) {
     for (std::size_t i = 1; i < m_marker.size(); ++i)
         if (commonness(m_marker[i]) < commonness(m_marker[m_rare])) m_rare = i;
     m_other = m_rare == 0 ? 1 : 0;
@@ -99,8 +135,20 @@ const char* MarkerSearch::find(const char* p, std::size_t n) const {
     if (n < m) return nullptr;
     std::size_t from = 0;
 #if defined(__x86_64__)
-    const char* hit = hasAvx2() ? pairsAvx2(p, n, from, m_marker, m_rare, m_other)
-                                : pairsSse2(p, n, from, m_marker, m_rare, m_other);
+    const char* hit = nullptr;
+    switch (m_width) {
+    case Width::avx512:
+        hit = pairsAvx512(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::avx2:
+        hit = pairsAvx2(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::sse2:
+        hit = pairsSse2(p, n, from, m_marker, m_rare, m_other);
+        break;
+    case Width::none:
+        break;
+    }
     if (hit) return hit;
 #endif
     return findFrom(p, n, from);

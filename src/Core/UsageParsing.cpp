@@ -1,5 +1,7 @@
 #include "Core/UsageParsing.h"
+#include "Core/PlainJsonWalk.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -110,7 +112,8 @@ public:
         }
     };
     struct Fields {
-        std::optional<std::string> timestamp;
+        // Read at once, so no line keeps a copy of its stamp: whether there is one, and its time.
+        std::optional<std::optional<TimePoint>> timestamp;
         struct Payload {
             bool isObject = false;
             std::optional<std::string> type;
@@ -139,7 +142,7 @@ public:
     bool text(std::string_view v) {
         switch (take()) {
         case Slot::timestamp:
-            fields.timestamp = v;
+            fields.timestamp.emplace(date(v));
             break;
         case Slot::type:
             fields.payload.type = v;
@@ -294,7 +297,32 @@ private:
         return true;
     }
 
-    std::vector<Node> m_stack;
+    // The open values from the root down. Below a value none of whose members are kept every value
+    // is such a value, so only their number is kept; the others nest at most four deep (root,
+    // payload, limits, window), so no line costs an allocation here.
+    class NodeStack {
+    public:
+        bool empty() const { return m_kept == 0 && m_ignored == 0; }
+        Node back() const { return m_ignored ? Node::other : m_nodes[m_kept - 1]; }
+        void push_back(Node n) {
+            if (m_ignored || n == Node::other || m_kept == m_nodes.size())
+                ++m_ignored;
+            else
+                m_nodes[m_kept++] = n;
+        }
+        void pop_back() {
+            if (m_ignored)
+                --m_ignored;
+            else
+                --m_kept;
+        }
+
+    private:
+        std::array<Node, 4> m_nodes{};
+        std::size_t m_kept = 0, m_ignored = 0;
+    };
+
+    NodeStack m_stack;
     Slot m_slot = Slot::none;
     Window* m_window = nullptr;
 };
@@ -444,6 +472,11 @@ std::optional<CodexLine> codexFrom(const CodexLineSax& sax);
 } // namespace
 
 std::optional<CodexLine> codex(std::string_view line) {
+    // Lines Codex writes are plain enough to be walked exactly; the rest goes the longer ways.
+    {
+        CodexLineSax sax;
+        if (PlainJsonWalk(line, sax).run()) return codexFrom(sax);
+    }
     bool decided = false;
     if (auto sax = fastCodex(line, decided)) return sax->rootIsObject ? codexFrom(*sax) : std::nullopt;
     if (decided) return std::nullopt;
@@ -463,7 +496,7 @@ std::optional<CodexLine> codexFrom(const CodexLineSax& sax) {
     if (!f.payload.isObject) return std::nullopt;
     if (!f.payload.type || *f.payload.type != "token_count") return std::nullopt;
     if (!f.timestamp) return std::nullopt;
-    auto when = date(*f.timestamp);
+    const auto when = *f.timestamp;
     if (!when) return std::nullopt;
 
     CodexLine result;

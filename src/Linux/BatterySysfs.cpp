@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -221,20 +222,29 @@ void BatterySysfs::notifySoon() {
     });
 }
 
-std::optional<bool> BatterySysfs::readProfile() {
+void BatterySysfs::askProfile() {
+    m_askedProfile = true;
     auto bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return std::nullopt;
+    if (!bus.isConnected()) return;
     auto call = QDBusMessage::createMethodCall(kProfiles, kProfilesPath, kProperties, QStringLiteral("Get"));
     call << kProfiles << QStringLiteral("ActiveProfile");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
-    const QVariant v = reply.arguments().first().value<QDBusVariant>().variant();
-    return v.toString() == QStringLiteral("power-saver");
+    // Asked without waiting: until the answer comes the mode counts as off, the usual case, and
+    // only an answer of "on" is passed on.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        // A change notice that came first is newer than this answer.
+        if (m_lowPower || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+        const QVariant v = reply.arguments().first().value<QDBusVariant>().variant();
+        m_lowPower = v.toString() == QStringLiteral("power-saver");
+        if (*m_lowPower && m_onLowPower) m_onLowPower();
+    });
 }
 
 bool BatterySysfs::lowPowerMode() {
-    if (!m_lowPower) m_lowPower = readProfile().value_or(false);
-    return *m_lowPower;
+    if (!m_lowPower && !m_askedProfile) askProfile();
+    return m_lowPower.value_or(false);
 }
 
 bool BatterySysfs::watchLowPowerMode(std::function<void()> fn) {

@@ -43,7 +43,7 @@ private Q_SLOTS:
 private:
     void readSocket();
     void notifySoon();
-    std::optional<bool> readProfile();
+    void askProfile();
 
     std::string m_root;
     int m_socket = -1;
@@ -53,6 +53,7 @@ private:
     std::function<void()> m_onSources;
     std::function<void()> m_onLowPower;
     std::optional<bool> m_lowPower;
+    bool m_askedProfile = false;
 };
 
 } // namespace vanto

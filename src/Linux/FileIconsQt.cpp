@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
-#include <QPixmap>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 
@@ -24,9 +24,10 @@ QStringList xdgIconFolders() {
         out << d + QStringLiteral("/icons");
     return out;
 }
-} // namespace
 
-FileIconsQt::FileIconsQt() {
+// Qt's own icon lookups (application icons) get the same folders and fallback. Only names are set
+// here: Qt reads a theme's index when it is first asked for an icon, not now.
+QStringList setUpQtThemes() {
     QStringList paths = QIcon::themeSearchPaths();
     for (const QString& p : xdgIconFolders())
         if (!paths.contains(p)) paths << p;
@@ -34,6 +35,28 @@ FileIconsQt::FileIconsQt() {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
+    return {QIcon::themeName(), QIcon::fallbackThemeName()};
+}
+
+QImage readIcon(const QString& file, int pixels) {
+    QImageReader reader(file);
+    const QSize natural = reader.size();
+    // Drawn no larger than asked: a scalable picture is drawn at that size, a bitmap scaled down.
+    if (natural.isValid() &&
+        (natural.width() > pixels || natural.height() > pixels || reader.format() == "svg"))
+        reader.setScaledSize(natural.scaled(pixels, pixels, Qt::KeepAspectRatio));
+    QImage img = reader.read();
+    if (img.isNull() || (img.width() <= pixels && img.height() <= pixels)) return img;
+    return img.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+FileIconsQt::FileIconsQt() : m_theme(xdgIconFolders(), setUpQtThemes()) {
+    m_pool.setMaxThreadCount(1);
+}
+
+FileIconsQt::~FileIconsQt() {
+    m_pool.waitForDone();
 }
 
 QStringList FileIconsQt::iconNames(const QString& path) {
@@ -51,22 +74,33 @@ QStringList FileIconsQt::iconNames(const QString& path) {
     return names;
 }
 
-ImagePtr FileIconsQt::icon(const std::string& path, int pixels) {
-    if (pixels <= 0) return nullptr;
-    const QStringList names = iconNames(QString::fromStdString(path));
+QImage FileIconsQt::make(const QString& path, int pixels) {
+    if (pixels <= 0) return {};
+    const QStringList names = iconNames(path);
     const QString key = names.join(QLatin1Char('|')) + QLatin1Char('@') + QString::number(pixels);
+    std::lock_guard lock(m_lock);
     if (auto it = m_drawn.constFind(key); it != m_drawn.constEnd()) return *it;
-    ImagePtr made;
-    for (const QString& name : names) {
-        const QIcon icon = QIcon::fromTheme(name);
-        if (icon.isNull()) continue;
-        const QImage img = icon.pixmap(QSize(pixels, pixels), 1.0).toImage();
-        if (img.isNull()) continue;
-        made = std::make_shared<QtImage>(img);
-        break;
+    QImage made;
+    QStringList left = names;
+    // A file the theme names but that cannot be read gives way to the next name.
+    while (made.isNull() && !left.isEmpty()) {
+        const QString file = m_theme.find(left, pixels);
+        if (file.isEmpty()) break;
+        made = readIcon(file, pixels);
+        const qsizetype at = left.indexOf(QFileInfo(file).completeBaseName());
+        if (at < 0) break;
+        left = left.mid(at + 1);
     }
     m_drawn.insert(key, made);
     return made;
+}
+
+void FileIconsQt::request(const std::string& path, int pixels, std::function<void(ImagePtr)> done) {
+    const QString file = QString::fromStdString(path);
+    m_pool.start([this, file, pixels, done = std::move(done)] {
+        QImage img = make(file, pixels);
+        done(img.isNull() ? nullptr : std::make_shared<QtImage>(std::move(img)));
+    });
 }
 
 } // namespace vanto

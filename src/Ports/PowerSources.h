@@ -27,7 +27,8 @@ public:
     // empty optional. Nothing when the list itself can't be read.
     virtual std::optional<std::vector<std::optional<Description>>> copy() = 0;
 
-    // The system's low-power mode; false where the system has none.
+    // The system's low-power mode; false where the system has none, and while the system has not
+    // said yet (watchLowPowerMode's fn runs when it turns out to be on).
     virtual bool lowPowerMode() = 0;
 
     // Calls fn on the main thread whenever the power sources change, for the life of this object.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +18,22 @@ public:
     int px;
 };
 
-// Makes a recognisable icon for every path and counts what it was asked.
+// Keeps every request until the test answers it, with a recognisable icon for its path.
 class FakeFileIcons final : public FileIcons {
 public:
-    std::vector<std::string> asked;
+    struct Request {
+        std::string path;
+        int pixels;
+        std::function<void(ImagePtr)> done;
+    };
+    std::vector<Request> requests;
     bool available() const override { return true; }
-    ImagePtr icon(const std::string& path, int pixels) override {
-        asked.push_back(path);
-        return std::make_shared<FakeIcon>(path, pixels);
+    void request(const std::string& path, int pixels, std::function<void(ImagePtr)> done) override {
+        requests.push_back({path, pixels, std::move(done)});
+    }
+    void answerAll() {
+        for (auto& r : requests)
+            if (r.done) std::exchange(r.done, nullptr)(std::make_shared<FakeIcon>(r.path, r.pixels));
     }
 };
 

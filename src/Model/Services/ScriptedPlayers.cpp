@@ -18,17 +18,22 @@ void ScriptedPlayers::start() {
 }
 
 void ScriptedPlayers::refresh() {
-    std::string player;
-    if (m_players.isRunning(kSpotify))
-        player = kSpotify;
-    else if (m_players.isRunning(kMusic))
-        player = kMusic;
-    else {
-        m_owner.setFromScript(std::nullopt, false, 0, std::nullopt, std::nullopt);
-        return;
-    }
     std::weak_ptr<bool> weak = m_alive;
-    m_queue.async([this, weak, player, &players = m_players, &main = m_main] {
+    // Finding out which player runs asks the desktop (a bus call), so it is done off the main
+    // thread, as the reading is.
+    m_queue.async([this, weak, &players = m_players, &main = m_main] {
+        std::string player;
+        if (players.isRunning(kSpotify))
+            player = kSpotify;
+        else if (players.isRunning(kMusic))
+            player = kMusic;
+        if (player.empty()) {
+            main.post([this, weak] {
+                auto a = weak.lock();
+                if (a && *a) m_owner.setFromScript(std::nullopt, false, 0, std::nullopt, std::nullopt);
+            });
+            return;
+        }
         const auto reading = players.query(player);
         const std::string state = reading && reading->state ? *reading->state : "stopped";
         std::optional<Track> track;

@@ -34,7 +34,8 @@ public:
     // The most items the shelf keeps; set here and nowhere else.
     static constexpr int limit = 60;
 
-    // What acting on shelved items asks of the desktop; each one left out is unavailable.
+    // What acting on shelved items asks of the desktop. Every one must be set: the composition root
+    // hands in a backend for each, one that reports itself unavailable where the desktop has none.
     struct Desktop {
         Thumbnailer* thumbnailer = nullptr;
         FileIcons* icons = nullptr;
@@ -68,8 +69,9 @@ public:
     // The sizes, in points, that thumbnails are asked for: tiles, and the preview card.
     static constexpr double tileThumbnail = 56;
     static constexpr double peekThumbnail = 260;
-    // Icons are made once, large enough for the preview card at scale 2.
-    static constexpr int iconPixels = 192;
+    // The sizes, in points, that file icons are drawn at: tiles, and the preview card.
+    static constexpr double tileIcon = 52;
+    static constexpr double peekIcon = 96;
 
     // Reads nothing yet; start() does.
     explicit ShelfModel(Ports ports);
@@ -83,6 +85,8 @@ public:
     Published<std::set<Uuid>> selection;
     // Finished thumbnails by thumbnail key; they stay for the life of the process.
     Published<std::map<std::string, ImagePtr>> thumbs;
+    // Finished file icons by thumbnail key (one per stored path and size), likewise.
+    Published<std::map<std::string, ImagePtr>> iconImages;
 
     const ShelfStorage& storage() const { return m_storage; }
 
@@ -118,8 +122,11 @@ public:
     // A file's finished thumbnail, else null; the first call for a key that resolves asks for it
     // (once for the life of the process, whatever the answer).
     ImagePtr thumbnail(const ShelfItem& item, double size);
-    // The file's icon (made once per stored path), or the symbol of a link or a text.
-    Icon icon(const ShelfItem& item);
+    // The file's icon at `size` points once it has arrived in `iconImages` (the first call for a
+    // key asks for it, once), without an image meanwhile; or the symbol of a link or a text.
+    Icon icon(const ShelfItem& item, double size);
+    // Icons asked for whose answer has not come yet (a still picture waits for them).
+    bool iconsComing() const { return m_iconsComing > 0; }
     void remove(const std::set<Uuid>& ids);
     void clear();
     // Selects the files among the items in one file manager window; the rest are left out.
@@ -154,6 +161,11 @@ private:
     void setAndSave(std::vector<ShelfItem> list);
     ShelfItem makeItem(ShelfItem::Kind kind) const;
     std::function<void()> whileAlive(std::function<void()> fn) const;
+    // Puts a picture that arrives on any thread into `into` under `key` on the main queue, and
+    // counts the answer off `coming` (if given) whatever it is.
+    std::function<void(ImagePtr)> deliverTo(Published<std::map<std::string, ImagePtr>>& into, std::string key,
+                                            int* coming = nullptr);
+    int pixels(double size) const;
 
     Ports m_ports;
     ShelfStorage m_storage;
@@ -164,8 +176,9 @@ private:
     SharingService& m_airDrop;
     SharingService& m_share;
     DragOut& m_drag;
-    std::map<std::string, Icon> m_icons;
     std::set<std::string> m_pendingThumbs;
+    std::set<std::string> m_pendingIcons;
+    int m_iconsComing = 0;
     // Work that arrives later (loads, renewals) checks this is still alive before touching the model.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

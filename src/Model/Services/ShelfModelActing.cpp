@@ -22,6 +22,28 @@ std::string ShelfModel::thumbnailKey(const ShelfItem& item, double size) {
     return file->path + "|" + std::to_string(static_cast<long long>(size));
 }
 
+int ShelfModel::pixels(double size) const {
+    return static_cast<int>(size * m_thumbnailer.backingScale());
+}
+
+std::function<void(ImagePtr)> ShelfModel::deliverTo(Published<std::map<std::string, ImagePtr>>& into,
+                                                    std::string key, int* coming) {
+    MainQueue& queue = m_ports.queue;
+    const std::weak_ptr<char> alive = m_alive;
+    if (coming) ++*coming;
+    return [&queue, &into, alive, key = std::move(key), coming](ImagePtr image) {
+        if (!image && !coming) return;
+        queue.post([&into, alive, key, coming, image = std::move(image)] {
+            if (!alive.lock()) return;
+            if (coming) --*coming;
+            if (!image) return;
+            auto next = into.get();
+            next[key] = image;
+            into = std::move(next);
+        });
+    };
+}
+
 ImagePtr ShelfModel::thumbnail(const ShelfItem& item, double size) {
     if (!item.file()) return nullptr;
     const std::string key = thumbnailKey(item, size);
@@ -32,31 +54,26 @@ ImagePtr ShelfModel::thumbnail(const ShelfItem& item, double size) {
     const auto path = url ? UrlText::filePath(*url) : std::nullopt;
     if (!path) return nullptr;
     m_pendingThumbs.insert(key);
-    const int pixels = static_cast<int>(size * m_thumbnailer.backingScale());
-    MainQueue& queue = m_ports.queue;
-    const std::weak_ptr<char> alive = m_alive;
-    m_thumbnailer.request(*path, pixels, [this, &queue, alive, key](ImagePtr image) {
-        if (!image) return;
-        queue.post([this, alive, key, image = std::move(image)] {
-            if (!alive.lock()) return;
-            auto next = thumbs.get();
-            next[key] = image;
-            thumbs = std::move(next);
-        });
-    });
+    m_thumbnailer.request(*path, pixels(size), deliverTo(thumbs, key));
     return nullptr;
 }
 
-ShelfModel::Icon ShelfModel::icon(const ShelfItem& item) {
+ShelfModel::Icon ShelfModel::icon(const ShelfItem& item, double size) {
     if (item.link()) return {nullptr, "link", "Link"};
     if (item.text()) return {nullptr, "text.alignleft", "Text"};
     const std::string& stored = item.file()->path;
-    if (auto it = m_icons.find(stored); it != m_icons.end()) return it->second;
-    const auto url = resolve(item);
-    const auto path = url ? UrlText::filePath(*url) : std::nullopt;
-    Icon made{m_fileIcons.icon(path.value_or(stored), iconPixels), {}, lastComponent(stored)};
-    m_icons[stored] = made;
-    return made;
+    Icon out{nullptr, {}, lastComponent(stored)};
+    const std::string key = thumbnailKey(item, size);
+    const auto& done = iconImages.get();
+    if (auto it = done.find(key); it != done.end()) {
+        out.image = it->second;
+    } else if (m_pendingIcons.insert(key).second) {
+        // A file that is gone still has the icon of its name.
+        const auto url = resolve(item);
+        const auto path = url ? UrlText::filePath(*url) : std::nullopt;
+        m_fileIcons.request(path.value_or(stored), pixels(size), deliverTo(iconImages, key, &m_iconsComing));
+    }
+    return out;
 }
 
 void ShelfModel::remove(const std::set<Uuid>& ids) {
@@ -187,7 +204,7 @@ DragPayload ShelfModel::itemProvider(const ShelfItem& item) {
 void ShelfModel::dragOut(const ShelfItem& item) {
     const DragPayload payload = itemProvider(item);
     if (payload.kind == DragPayload::Kind::none) return;
-    m_drag.start(payload, item.file() ? icon(item).image : nullptr);
+    m_drag.start(payload, item.file() ? icon(item, tileIcon).image : nullptr);
 }
 
 void ShelfModel::open(const ShelfItem& item) {

@@ -8,7 +8,7 @@ namespace vanto {
 class FileIconsUnavailable final : public FileIcons {
 public:
     bool available() const override { return false; }
-    ImagePtr icon(const std::string&, int) override { return nullptr; }
+    void request(const std::string&, int, std::function<void(ImagePtr)> done) override { done(nullptr); }
 };
 
 } // namespace vanto

@@ -53,7 +53,7 @@ protected:
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         Color fill = m_on ? kCyan : Color::white(0.1);
         if (m_on) fill.alpha = 0.85;
-        p.fillPath(Paint::capsule(rect()), Paint::qcolor(fill));
+        Paint::fillCapsule(p, rect(), Paint::qcolor(fill));
         const QColor fg = m_on ? QColor(Qt::black) : QColor(Qt::white);
         double x = 8;
         if (m_symbol) {

@@ -1,6 +1,5 @@
 #include "UI/Cards/CalendarWidget.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include "Model/Shell/Prefs.h"
 #include "UI/Cards/DateTexts.h"
 #include "UI/Cards/EventRow.h"
+#include "UI/Controls/CardFade.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
@@ -93,14 +93,7 @@ CalendarWidget::CalendarWidget(CalendarService& calendar, Prefs& prefs, NotchCon
     m_agenda = column(6);
     m_scroll = new VScroll(m_agenda);
     // The last 15 % of the list fades out.
-    auto* fade = new QGraphicsOpacityEffect(m_scroll);
-    fade->setOpacity(1);
-    QLinearGradient mask(0, 0, 0, 1);
-    mask.setCoordinateMode(QGradient::ObjectBoundingMode);
-    mask.setColorAt(0.85, Qt::black);
-    mask.setColorAt(1, Qt::transparent);
-    fade->setOpacityMask(mask);
-    m_scroll->setGraphicsEffect(fade);
+    new CardFade(m_scroll, 0.15);
     for (QWidget* w : {m_request, m_denied, static_cast<QWidget*>(m_scroll)})
         m_bodies->addWidget(w);
     vbox(content)->addWidget(bodies, 1);

@@ -85,6 +85,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
     }
     QImage icon;
+    QImage shade; // the icon's shape in black, made on first use
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -93,8 +94,8 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
         // A shadow of radius 2: the icon's shape in black, spread a little around it.
-        QImage shade = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        {
+        if (shade.isNull()) {
+            shade = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter s(&shade);
             s.setCompositionMode(QPainter::CompositionMode_SourceIn);
             s.fillRect(shade.rect(), Qt::black);
@@ -143,12 +144,13 @@ ArtworkButton::ArtworkButton(QWidget* parent) : QAbstractButton(parent) {
     m_badge = badge;
 }
 
-void ArtworkButton::setImages(const QImage& artwork, const QImage& icon) {
+void ArtworkButton::setImages(const QImage& artwork, const QImage& icon, const QImage& badgeIcon) {
     m_artwork = artwork;
     m_icon = icon;
     m_art->setImages(artwork, icon);
     auto* badge = static_cast<Badge*>(m_badge);
-    badge->icon = showsBadge() ? icon : QImage();
+    badge->icon = showsBadge() ? (badgeIcon.isNull() ? icon : badgeIcon) : QImage();
+    badge->shade = QImage();
     badge->update();
 }
 
@@ -247,9 +249,21 @@ void MediaWidget::playingChanged() {
 }
 
 void MediaWidget::imagesChanged() {
+    // Scaled once here to the pixels they are drawn at (scale 2 and up), so a repaint copies them
+    // instead of scaling them again.
+    const qreal dpr = std::max<qreal>(2, devicePixelRatioF());
+    auto fit = [dpr](const QImage& img, double points, Qt::AspectRatioMode mode) {
+        if (img.isNull()) return img;
+        const int px = int(std::ceil(points * dpr));
+        QImage out = img.scaled(px, px, mode, Qt::SmoothTransformation);
+        out.setDevicePixelRatio(1);
+        return out;
+    };
     const QImage art = m_image ? m_image(m_media.artwork()) : QImage();
     const QImage icon = m_image ? m_image(m_media.appIcon()) : QImage();
-    m_artwork->setImages(art, icon);
+    m_artwork->setImages(fit(art, ArtworkButton::kSize, Qt::KeepAspectRatioByExpanding),
+                         fit(icon, ArtworkButton::kSize * 0.84, Qt::KeepAspectRatio),
+                         fit(icon, ArtworkButton::kBadge, Qt::KeepAspectRatio));
 }
 
 void MediaWidget::skipChanged() {
@@ -271,7 +285,7 @@ QRectF MediaWidget::glowRect() const {
     return art.adjusted(-m, -m, m, m);
 }
 
-const QPixmap& MediaWidget::glow(qreal dpr) {
+const QImage& MediaWidget::glow(qreal dpr) {
     const QColor tint = Paint::qcolor(m_media.tint());
     if (!m_glow.isNull() && m_glowTint == tint.rgba() && m_glow.devicePixelRatio() == dpr) return m_glow;
     const QRectF box = glowRect();
@@ -293,12 +307,12 @@ const QPixmap& MediaWidget::glow(qreal dpr) {
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float a = alpha[std::size_t(y) * w + x] * float(tint.alphaF());
+            const float a = alpha[std::size_t(y) * w + x] * float(tint.alphaF() * kGlowOpacity);
             out.setPixel(
                 x, y, qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), int(std::lround(a * 255)))));
         }
-    m_glow = QPixmap::fromImage(out);
-    m_glow.setDevicePixelRatio(dpr);
+    out.setDevicePixelRatio(dpr);
+    m_glow = out;
     m_glowTint = tint.rgba();
     return m_glow;
 }
@@ -306,12 +320,13 @@ const QPixmap& MediaWidget::glow(qreal dpr) {
 void MediaWidget::paintEvent(QPaintEvent*) {
     if (!showsTrack() || glowOpacity() <= 0) return;
     QPainter p(this);
-    p.setOpacity(glowOpacity());
-    p.drawPixmap(glowRect().topLeft(), glow(p.device()->devicePixelRatioF()));
+    // Made at the pixels drawn to, with its strength in its pixels, it is copied one to one: a
+    // stretched picture or a painter's opacity would send every frame down Qt's slow path.
+    p.drawImage(glowRect().topLeft(), glow(Paint::pixelRatio(p)));
 }
 
 void MediaWidget::resizeEvent(QResizeEvent* e) {
-    m_glow = QPixmap(); // the art may have moved
+    m_glow = QImage(); // the art may have moved
     QWidget::resizeEvent(e);
 }
 

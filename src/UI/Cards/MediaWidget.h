@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPixmap>
 #include <functional>
 
 #include "Core/Published.h"
@@ -29,7 +28,8 @@ public:
     static constexpr double kSize = 96, kTop = 2, kBadge = 24, kBadgeOffset = 5;
 
     explicit ArtworkButton(QWidget* parent = nullptr);
-    void setImages(const QImage& artwork, const QImage& icon);
+    // The icon stands in for missing art; `badgeIcon` is the same icon at the badge's size.
+    void setImages(const QImage& artwork, const QImage& icon, const QImage& badgeIcon = {});
     bool showsBadge() const { return !m_artwork.isNull() && !m_icon.isNull(); }
     // Where the art lies in the button.
     static QRectF artRect() { return {0, kTop, kSize, kSize}; }
@@ -78,7 +78,7 @@ private:
     void imagesChanged();
     void skipChanged();
     QRectF glowRect() const;
-    const QPixmap& glow(qreal dpr);
+    const QImage& glow(qreal dpr);
 
     MediaController& m_media;
     ImageOf m_image;
@@ -94,7 +94,7 @@ private:
     IconButton* m_play = nullptr;
     IconButton* m_next = nullptr;
     OutputButton* m_output = nullptr;
-    QPixmap m_glow;
+    QImage m_glow;
     QRgb m_glowTint = 0;
     SubscriptionBag m_subscriptions;
 };

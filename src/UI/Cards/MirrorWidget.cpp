@@ -178,7 +178,7 @@ void MirrorWidget::checkInSight() {
 void MirrorWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(Paint::rounded(rect(), kRadius), Paint::white(0.065));
+    Paint::fillRounded(p, rect(), kRadius, Paint::white(0.065));
 }
 
 void MirrorWidget::resizeEvent(QResizeEvent* e) {

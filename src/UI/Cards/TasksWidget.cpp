@@ -93,7 +93,7 @@ protected:
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         Color fill = Color::systemYellow();
         fill.alpha = 0.85;
-        p.fillPath(Paint::capsule(rect()), Paint::qcolor(fill));
+        Paint::fillCapsule(p, rect(), Paint::qcolor(fill));
         p.setFont(font10());
         p.setPen(Qt::black);
         p.drawText(rect(), Qt::AlignCenter, text());
@@ -140,7 +140,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Paint::rounded(rect(), 8), Paint::white(focused ? 0.14 : 0.08));
+        Paint::fillRounded(p, rect(), 8, Paint::white(focused ? 0.14 : 0.08));
     }
 };
 

@@ -47,7 +47,7 @@ QSize TimerPreset::minimumSizeHint() const {
 void TimerPreset::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(Paint::rounded(rect(), 8), Paint::white(isDown() ? 0.16 : 0.09));
+    Paint::fillRounded(p, rect(), 8, Paint::white(isDown() ? 0.16 : 0.09));
     // A narrow card shrinks the titles a little before it would cut them, all of them alike.
     const QFont font = Fonts::text(11, QFont::DemiBold);
     const QFontMetricsF fm(font);

@@ -1,5 +1,6 @@
 #include "UI/Controls/Artwork.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 #include <cmath>
 
@@ -26,6 +27,11 @@ void Artwork::setImages(QImage image, QImage fallback) {
 void Artwork::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const quint64 key = qHashMulti(0, m_image.cacheKey(), m_fallback.cacheKey());
+    m_cache.paint(p, rect(), key, [this](QPainter& q) { draw(q); });
+}
+
+void Artwork::draw(QPainter& p) const {
     const QRectF box((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
     p.setClipPath(Paint::rounded(box, m_radius));
     if (!m_image.isNull()) {

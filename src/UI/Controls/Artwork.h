@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "UI/Controls/PaintCache.h"
+
 namespace vanto {
 
 // Album art (filling a rounded square), else a fallback image fitted with a margin (a player's
@@ -17,10 +19,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void draw(QPainter& p) const;
+
     QImage m_image;
     QImage m_fallback;
     double m_size;
     double m_radius;
+    PaintCache m_cache;
 };
 
 } // namespace vanto

@@ -1,5 +1,6 @@
 #include "UI/Controls/BatteryGlyph.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 #include <cmath>
 
@@ -48,6 +49,11 @@ void BatteryGlyph::set(double level, bool charging, bool low) {
 void BatteryGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const quint64 key = qHashMulti(0, m_level, m_charging, m_low, m_scale);
+    m_cache.paint(p, rect(), key, [this](QPainter& q) { draw(q); });
+}
+
+void BatteryGlyph::draw(QPainter& p) const {
     if (m_scale != 1) {
         p.translate(QRectF(rect()).center());
         p.scale(m_scale, m_scale);

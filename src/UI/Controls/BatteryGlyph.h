@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <string>
 
+#include "UI/Controls/PaintCache.h"
+
 namespace vanto {
 
 // A drawn battery: outlined body with a coloured fill, a terminal, and a bolt while charging.
@@ -35,10 +37,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void draw(QPainter& p) const;
+
     double m_level;
     bool m_charging;
     bool m_low;
     double m_scale = 1;
+    PaintCache m_cache;
 };
 
 } // namespace vanto

@@ -31,10 +31,14 @@ void Card::setContent(QWidget* content, bool fill) {
     m_layout->setStretch(1, fill ? 0 : 1);
 }
 
+QColor Card::fill() {
+    return Paint::white(0.065);
+}
+
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(Paint::rounded(rect(), 16), Paint::white(0.065));
+    Paint::fillRounded(p, rect(), 16, fill());
 }
 
 } // namespace vanto

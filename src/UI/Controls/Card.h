@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -16,6 +17,7 @@ public:
     // keeps its own size at the top-leading corner.
     void setContent(QWidget* content, bool fill = false);
     QWidget* content() const { return m_content; }
+    static QColor fill();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,13 +1,17 @@
 #include "UI/Controls/Paint.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
+#include <cmath>
 #include <mutex>
 #include <set>
 
 #include "Core/Log.h"
 #include "Core/Symbols.h"
 #include "UI/Controls/Fonts.h"
+#include "UI/Controls/PaintCache.h"
 
 namespace vanto::Paint {
 
@@ -21,6 +25,13 @@ QImage image(const ImagePtr& img) {
     return QImage(px->data, px->width, px->height, px->bytesPerLine, QImage::Format_ARGB32_Premultiplied);
 }
 
+qreal pixelRatio(const QPainter& p) {
+    const qreal device = p.device() ? p.device()->devicePixelRatioF() : 1;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale) return device;
+    return std::max(device, std::abs(t.m11()));
+}
+
 QPainterPath capsule(const QRectF& r) {
     return rounded(r, std::min(r.width(), r.height()) / 2);
 }
@@ -30,6 +41,53 @@ QPainterPath rounded(const QRectF& r, qreal radius) {
     radius = std::max<qreal>(0, std::min({radius, r.width() / 2, r.height() / 2}));
     path.addRoundedRect(r, radius, radius);
     return path;
+}
+
+namespace {
+struct ShapeKey {
+    QSize size;
+    QPoint phase; // where the shape starts within its first pixel, in 64ths
+    qint64 radius;
+    qint64 scale;
+    QRgba64 color;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+size_t qHash(const ShapeKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.phase.x(), k.phase.y(), k.radius, k.scale,
+                      quint64(k.color));
+}
+} // namespace
+
+void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& color) {
+    const PaintCache::Place at = PaintCache::place(p, r);
+    // Small shapes, turned painters and other blend modes are drawn as they come.
+    if (!at || at.size.height() < 24 || p.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        p.fillPath(rounded(r, radius), color);
+        return;
+    }
+    const ShapeKey key{at.pixels(), QPoint(qRound(at.phase.x() * 64), qRound(at.phase.y() * 64)),
+                       qRound64(radius * 64), qRound64(at.scale * 64), color.rgba64()};
+    static QHash<ShapeKey, QImage> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 48) cache.clear();
+        QImage img(at.pixels(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.translate(at.phase);
+        ip.scale(at.scale, at.scale);
+        ip.fillPath(rounded(QRectF(QPointF(0, 0), r.size()), radius), color);
+        ip.end();
+        img.setDevicePixelRatio(at.scale);
+        it = cache.insert(key, img);
+    }
+    // Placed on whole device pixels, the picture is copied one to one.
+    p.drawImage(p.deviceTransform().inverted().map(at.origin), *it);
+}
+
+void fillCapsule(QPainter& p, const QRectF& r, const QColor& color) {
+    fillRounded(p, r, std::min(r.width(), r.height()) / 2, color);
 }
 
 namespace {
@@ -93,21 +151,74 @@ void drawSymbol(QPainter& p, std::string_view name, qreal px, const QRectF& rect
 }
 
 namespace {
-qreal digitAdvance(const QFontMetricsF& fm) {
+// A string laid out in a font, kept between frames: shaping a string costs far more than drawing
+// its glyphs, and nearly every text on the panel is the same from one frame to the next.
+struct Shaped {
+    QStaticText text;
+    qreal advance = 0;
+    qreal ascent = 0;
+};
+
+Shaped& shaped(const QFont& font, const QString& text) {
+    static QHash<QFont, QHash<QString, Shaped>> cache;
+    static int size = 0;
+    // Titles and times come and go; starting afresh now and then keeps the cache small.
+    if (size > 4000) {
+        cache.clear();
+        size = 0;
+    }
+    auto& byText = cache[font];
+    auto it = byText.find(text);
+    if (it != byText.end()) return *it;
+    ++size;
+    Shaped s;
+    s.text.setText(text);
+    s.text.setTextFormat(Qt::PlainText);
+    s.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    const QFontMetricsF fm(font);
+    s.advance = text.size() == 1 ? fm.horizontalAdvance(text.front()) : fm.horizontalAdvance(text);
+    s.ascent = fm.ascent();
+    return *byText.insert(text, s);
+}
+
+// Line breaks and other controls draw as they always have, straight through the painter.
+bool plainLine(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            return false;
+    return true;
+}
+
+qreal advance(const QFont& font, const QString& text) {
+    return plainLine(text) ? shaped(font, text).advance : QFontMetricsF(font).horizontalAdvance(text);
+}
+
+// Expects the painter's font to be `font`.
+void drawRun(QPainter& p, const QFont& font, const QString& text, const QPointF& baselineLeft) {
+    if (text.isEmpty()) return;
+    if (!plainLine(text)) {
+        p.drawText(baselineLeft, text);
+        return;
+    }
+    const Shaped& s = shaped(font, text);
+    p.drawStaticText(QPointF(baselineLeft.x(), baselineLeft.y() - s.ascent), s.text);
+}
+
+qreal digitAdvance(const QFont& font) {
     qreal w = 0;
     for (char c = '0'; c <= '9'; ++c)
-        w = std::max(w, fm.horizontalAdvance(QChar(c)));
+        w = std::max(w, advance(font, QString(QChar(c))));
     return w;
 }
 } // namespace
 
 qreal textWidth(const QFont& font, const QString& text, bool monospacedDigits) {
-    QFontMetricsF fm(font);
-    if (!monospacedDigits) return fm.horizontalAdvance(text);
-    const qreal digit = digitAdvance(fm);
+    if (!monospacedDigits) return advance(font, text);
+    const qreal digit = digitAdvance(font);
     qreal w = 0;
     for (QChar c : text)
-        w += c.isDigit() ? digit : fm.horizontalAdvance(c);
+        w += c.isDigit() ? digit : advance(font, QString(c));
     return w;
 }
 
@@ -115,24 +226,24 @@ void drawText(QPainter& p, const QFont& font, const QString& text, const QPointF
               bool monospacedDigits) {
     p.setFont(font);
     if (!monospacedDigits) {
-        p.drawText(baselineLeft, text);
+        drawRun(p, font, text, baselineLeft);
         return;
     }
-    QFontMetricsF fm(font);
-    const qreal digit = digitAdvance(fm);
+    const qreal digit = digitAdvance(font);
     qreal x = baselineLeft.x();
     QString run;
     auto flush = [&] {
         if (run.isEmpty()) return;
-        p.drawText(QPointF(x, baselineLeft.y()), run);
-        x += fm.horizontalAdvance(run);
+        drawRun(p, font, run, QPointF(x, baselineLeft.y()));
+        x += advance(font, run);
         run.clear();
     };
     for (QChar c : text) {
         if (c.isDigit()) {
             flush();
-            const qreal w = fm.horizontalAdvance(c);
-            p.drawText(QPointF(x + (digit - w) / 2, baselineLeft.y()), QString(c));
+            const QString one(c);
+            const qreal w = advance(font, one);
+            drawRun(p, font, one, QPointF(x + (digit - w) / 2, baselineLeft.y()));
             x += digit;
         } else {
             run += c;

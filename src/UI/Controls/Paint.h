@@ -40,8 +40,17 @@ inline QString plainToolTip(const QString& text) {
 // Null for a null handle or one without pixels.
 QImage image(const ImagePtr& img);
 
+// Device pixels per point where the painter draws: the device's ratio, or the painter's own scale
+// when a view is rendered into a larger picture. Pictures made at this ratio are copied one to one.
+qreal pixelRatio(const QPainter& p);
+
 QPainterPath capsule(const QRectF& r);
 QPainterPath rounded(const QRectF& r, qreal radius);
+// Fills `rounded(r, radius)` antialiased, as fillPath would, from a picture kept per size, colour
+// and scale: a large antialiased fill costs a frame far more (Qt's raster engine hands it to its
+// thread pool) than copying the same pixels.
+void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QColor& color);
+void fillCapsule(QPainter& p, const QRectF& r, const QColor& color);
 
 // The symbol's glyph at a pixel size, turned as its table entry asks. An unknown name draws a small
 // ring so the gap is visible, and is logged once.

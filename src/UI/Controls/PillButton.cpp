@@ -51,7 +51,7 @@ void PillButton::paintEvent(QPaintEvent*) {
     const QRectF r = rect();
     QColor fill = fillColor(m_tint);
     if (isDown()) fill = fill.darker(115);
-    p.fillPath(Paint::capsule(r), fill);
+    Paint::fillCapsule(p, r, fill);
     const QColor fg = textColor(m_tint);
     const QFont font = titleFont();
     QFontMetricsF fm(font);

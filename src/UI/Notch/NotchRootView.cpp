@@ -7,6 +7,8 @@
 #include <QSequentialAnimationGroup>
 #include <cmath>
 
+#include "UI/Controls/Paint.h"
+#include "UI/Controls/PaintCache.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HUDBesideNotch.h"
@@ -55,30 +57,58 @@ public:
     }
 };
 
-// Box blur of an alpha image, three passes each way: close to a Gaussian of half the radius.
+// Box blur of an alpha image, three passes each way: close to a Gaussian of half the radius. The
+// shape changes size on every frame of an opening panel, so this runs straight through the pixels:
+// rows one by one, then columns all at once down the rows, dividing by a multiplication.
 void boxBlur(QImage& img, int radius) {
     if (radius < 1) return;
     const int w = img.width(), h = img.height();
-    std::vector<int> line(std::max(w, h));
-    auto pass = [&](bool horizontal) {
-        const int n = horizontal ? w : h, m = horizontal ? h : w;
-        for (int j = 0; j < m; ++j) {
-            auto at = [&](int i) -> uchar& { return horizontal ? img.scanLine(j)[i] : img.scanLine(i)[j]; };
-            for (int i = 0; i < n; ++i)
-                line[i] = at(i);
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const int span = 2 * radius + 1;
+    // A sum is at most 255 * span, so sum * inverse stays below 2^32 and the shift gives the
+    // quotient exactly.
+    const quint32 inverse = ((quint32(1) << 22) + quint32(span) - 1) / quint32(span);
+    auto mean = [inverse](quint32 sum) { return uchar((sum * inverse) >> 22); };
+    std::vector<int> line(static_cast<std::size_t>(w));
+    auto across = [&] {
+        for (int j = 0; j < h; ++j) {
+            uchar* const row = bits + j * stride;
+            std::copy(row, row + w, line.begin());
             int sum = 0;
-            const int span = 2 * radius + 1;
             for (int i = -radius; i <= radius; ++i)
-                sum += line[std::clamp(i, 0, n - 1)];
-            for (int i = 0; i < n; ++i) {
-                at(i) = uchar(sum / span);
-                sum += line[std::min(i + radius + 1, n - 1)] - line[std::max(i - radius, 0)];
+                sum += line[std::size_t(std::clamp(i, 0, w - 1))];
+            for (int i = 0; i < w; ++i) {
+                row[i] = mean(quint32(sum));
+                sum += line[std::size_t(std::min(i + radius + 1, w - 1))] -
+                       line[std::size_t(std::max(i - radius, 0))];
+            }
+        }
+    };
+    std::vector<uchar> before(std::size_t(stride) * std::size_t(h));
+    std::vector<quint32> sums(static_cast<std::size_t>(w));
+    auto down = [&] {
+        std::copy(bits, bits + before.size(), before.begin());
+        auto row = [&](int i) { return before.data() + std::clamp(i, 0, h - 1) * stride; };
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int i = -radius; i <= radius; ++i) {
+            const uchar* r = row(i);
+            for (int c = 0; c < w; ++c)
+                sums[std::size_t(c)] += r[c];
+        }
+        for (int i = 0; i < h; ++i) {
+            uchar* const out = bits + i * stride;
+            const uchar* add = row(i + radius + 1);
+            const uchar* drop = row(i - radius);
+            for (int c = 0; c < w; ++c) {
+                out[c] = mean(sums[std::size_t(c)]);
+                sums[std::size_t(c)] += quint32(add[c]) - quint32(drop[c]);
             }
         }
     };
     for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
+        across();
+        down();
     }
 }
 } // namespace
@@ -385,6 +415,33 @@ const QImage& NotchRootView::shadowImage(const QSizeF& size, double ear, double 
     return m_shadow;
 }
 
+const QImage& NotchRootView::surfaceImage(const QSizeF& size, const NotchShape& shape, const Shadow& shadow,
+                                          double scale, QPointF phase) {
+    const SurfaceKey key{size, shape.topRadius, shape.bottomRadius, scale, phase, shadow};
+    if (!m_surface.isNull() && key == m_surfaceKey) return m_surface;
+    const int margin = shadow.opacity > 0 ? int(std::ceil(shadow.blur * 1.5)) : 0;
+    const double below = shadow.opacity > 0 ? shadow.offsetY : 0;
+    m_surface = QImage(int(std::ceil(phase.x() + (size.width() + 2 * margin) * scale)),
+                       int(std::ceil(phase.y() + (size.height() + 2 * margin + below) * scale)),
+                       QImage::Format_ARGB32_Premultiplied);
+    m_surface.fill(Qt::transparent);
+    QPainter p(&m_surface);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The same pixels as drawing the shadow and then the shape straight onto the panel.
+    if (shadow.opacity > 0) {
+        const QImage& blurred = shadowImage(size, shape.topRadius, shape.bottomRadius, shadow, scale);
+        p.drawImage(
+            QRectF(QPointF(qRound(phase.x()), qRound(phase.y() + shadow.offsetY * scale)), blurred.size()),
+            blurred, QRectF(blurred.rect()));
+    }
+    p.translate(phase);
+    p.scale(scale, scale);
+    p.fillPath(shape.path(QRectF(QPointF(margin, margin), size)), Qt::black);
+    p.end();
+    m_surfaceKey = key;
+    return m_surface;
+}
+
 void NotchRootView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -392,22 +449,35 @@ void NotchRootView::paintEvent(QPaintEvent*) {
     if (surface.width() <= 0 || surface.height() <= 0) return;
     const NotchShape shape{m_ear.value(), m_bottom.value()};
     const Shadow s = shadow(m_kind);
-    if (s.opacity > 0) {
-        const QImage& img = shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s,
-                                        p.device()->devicePixelRatioF());
-        const int margin = int(std::ceil(s.blur * 1.5));
-        // The black surface covers the shadow's middle; blending only what shows keeps a large
-        // panel's frame cheap.
-        const QRectF body = contentRect();
-        const double b = shape.effective(surface.width(), surface.height()).bottom;
-        QRegion hidden(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0));
-        hidden += body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0);
-        p.save();
-        p.setClipRegion(QRegion(rect()) - hidden);
-        p.drawImage(QPointF(surface.left() - margin, surface.top() - margin + s.offsetY), img);
-        p.restore();
+    const int margin = s.opacity > 0 ? int(std::ceil(s.blur * 1.5)) : 0;
+    const PaintCache::Place at = PaintCache::place(p, surface.adjusted(-margin, -margin, margin, margin));
+    if (!at) {
+        if (s.opacity > 0)
+            p.drawImage(
+                QPointF(surface.left() - margin, surface.top() - margin + s.offsetY),
+                shadowImage(surface.size(), shape.topRadius, shape.bottomRadius, s, Paint::pixelRatio(p)));
+        p.fillPath(shape.path(surface), Qt::black);
+        return;
     }
-    p.fillPath(shape.path(surface), Qt::black);
+    // Shadow and shape are drawn once into a picture on whole device pixels; a frame copies the
+    // picture's rim and fills the middle, where it is solid black, as plain rectangles. Filled
+    // shapes and clipped pictures this large cost far more per frame.
+    const QTransform t = p.deviceTransform();
+    const QPoint origin = at.origin.toPoint();
+    const QImage& img = surfaceImage(surface.size(), shape, s, at.scale, at.phase);
+    const QRectF body = contentRect();
+    const double b = shape.effective(surface.width(), surface.height()).bottom;
+    QRegion inside(
+        t.mapRect(QRectF(body.adjusted(1, 0, -1, -b).toAlignedRect().adjusted(1, 0, -1, 0))).toAlignedRect());
+    inside +=
+        t.mapRect(QRectF(body.adjusted(b, 0, -b, -1).toAlignedRect().adjusted(1, 0, -1, 0))).toAlignedRect();
+    const QRect picture(origin, img.size());
+    inside &= picture;
+    const QTransform back = t.inverted();
+    for (const QRect& r : QRegion(picture) - inside)
+        p.drawImage(back.mapRect(QRectF(r)), img, QRectF(r.translated(-origin)));
+    for (const QRect& r : inside)
+        p.fillRect(back.mapRect(QRectF(r)), Qt::black);
 }
 
 } // namespace vanto

@@ -15,6 +15,7 @@ class QAbstractAnimation;
 namespace vanto {
 
 class NotchContext;
+struct NotchShape;
 
 // The whole content of one notch panel: the black notch-shaped surface at the model's shape size
 // and radii with its shadow, and, clipped to the same outline, what the mode shows (nothing, the
@@ -71,6 +72,10 @@ private:
     bool still() const;
     const QImage& shadowImage(const QSizeF& size, double ear, double bottom, const Shadow& shadow,
                               double dpr);
+    // The shadow with the shape over it, in device pixels, the shape starting `phase` into its first
+    // pixel past the shadow's margin.
+    const QImage& surfaceImage(const QSizeF& size, const NotchShape& shape, const Shadow& shadow,
+                               double scale, QPointF phase);
 
     NotchModel& m_model;
     NotchContext* m_ctx;
@@ -84,6 +89,15 @@ private:
     Size m_notch;
     QImage m_shadow;
     QString m_shadowKey;
+    struct SurfaceKey {
+        QSizeF size;
+        double ear = 0, bottom = 0, scale = 0;
+        QPointF phase;
+        Shadow shadow{};
+        friend bool operator==(const SurfaceKey&, const SurfaceKey&) = default;
+    };
+    QImage m_surface;
+    SurfaceKey m_surfaceKey;
     SubscriptionBag m_subscriptions;
 };
 

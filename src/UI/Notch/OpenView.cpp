@@ -13,8 +13,8 @@
 #include "UI/Controls/BatteryGlyph.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
-#include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HomeView.h"
@@ -78,9 +78,9 @@ void TabChip::paintEvent(QPaintEvent*) {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF r = rect();
     if (m_selected)
-        p.fillPath(Paint::capsule(r), Paint::white(0.16));
+        Paint::fillCapsule(p, r, Paint::white(0.16));
     else if (hovered())
-        p.fillPath(Paint::capsule(r), Paint::white(0.08));
+        Paint::fillCapsule(p, r, Paint::white(0.08));
     const QColor fg = m_selected ? QColor(Qt::white) : Paint::qcolor(Color::dim());
     double x = 10;
     Paint::drawSymbol(p, chipSymbol(m_tab), 11, QRectF(x, 0, 11, r.height()), fg);
@@ -96,7 +96,7 @@ void TabChip::paintEvent(QPaintEvent*) {
         QFontMetricsF bm(bf);
         const double bw = badgeWidth(m_badge), bh = bm.height() + 2;
         const QRectF badge(x, (r.height() - bh) / 2, bw, bh);
-        p.fillPath(Paint::capsule(badge), Paint::white(0.2));
+        Paint::fillCapsule(p, badge, Paint::white(0.2));
         p.setPen(fg);
         Paint::drawText(p, bf, QString::number(m_badge), QPointF(x + 5, badge.top() + 1 + bm.ascent()), true);
     }

@@ -156,9 +156,12 @@ void ShelfPeek::paintPreview(QPainter& p, const QRectF& frame) {
         p.restore();
         return;
     }
-    const QImage icon = Paint::image(m_shelf.icon(m_item).image);
+    // Until its own size arrives the tile's icon stands in.
+    QImage icon = Paint::image(m_shelf.icon(m_item, ShelfModel::peekIcon).image);
+    if (icon.isNull()) icon = Paint::image(m_shelf.icon(m_item, ShelfModel::tileIcon).image);
     if (!icon.isNull()) {
-        const QRectF box(frame.center().x() - 48, frame.center().y() - 48, 96, 96);
+        const double side = ShelfModel::peekIcon;
+        const QRectF box(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
         const QSizeF size = QSizeF(icon.size()).scaled(box.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
                            size.width(), size.height()),

@@ -272,8 +272,9 @@ void ShelfTile::paintPreview(QPainter& p, const QRectF& frame) {
         p.restore();
         return;
     }
-    const ShelfModel::Icon icon = m_shelf.icon(m_item);
-    const QRectF box(frame.center().x() - 26, frame.center().y() - 26, 52, 52);
+    const ShelfModel::Icon icon = m_shelf.icon(m_item, ShelfModel::tileIcon);
+    const double side = ShelfModel::tileIcon;
+    const QRectF box(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
     if (const QImage img = Paint::image(icon.image); !img.isNull()) {
         const QSizeF size = QSizeF(img.size()).scaled(box.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
@@ -281,7 +282,15 @@ void ShelfTile::paintPreview(QPainter& p, const QRectF& frame) {
                     img);
     } else if (!icon.symbol.empty()) {
         Paint::drawSymbol(p, icon.symbol, 40, box, Paint::white(0.85));
+    } else {
+        paintPlaceholder(p, box);
     }
+}
+
+void ShelfTile::paintPlaceholder(QPainter& p, const QRectF& box) {
+    // A blank sheet while the file's icon is still being found: it neither flashes nor says a type.
+    const QRectF sheet(box.center().x() - 17, box.center().y() - 21, 34, 42);
+    p.fillPath(Paint::rounded(sheet, 4), Paint::white(0.14));
 }
 
 void ShelfTile::paintTitle(QPainter& p, const QRectF& frame) {

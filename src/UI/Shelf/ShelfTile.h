@@ -76,6 +76,7 @@ private:
     void setHover(bool on);
     double midX() const;
     void paintPreview(QPainter& p, const QRectF& frame);
+    static void paintPlaceholder(QPainter& p, const QRectF& box);
     void paintTitle(QPainter& p, const QRectF& frame);
 
     ShelfItem m_item;

@@ -73,11 +73,13 @@ ShelfView::ShelfView(NotchModel& model, ShelfModel& shelf, std::function<bool(co
     m_subscriptions += shelf.items.changes(later);
     m_subscriptions += shelf.selection.changes(later);
     m_subscriptions += model.dropTargeted.changes(later);
-    m_subscriptions += shelf.thumbs.changes([this](const auto&) {
+    auto repaint = [this](const auto&) {
         for (auto& [id, tile] : m_tiles)
             tile->update();
         if (m_peekCard) m_peekCard->update();
-    });
+    };
+    m_subscriptions += shelf.thumbs.changes(repaint);
+    m_subscriptions += shelf.iconImages.changes(repaint);
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Snapshots/Snapshots.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,19 @@ void runMainLoop(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Every still picture shows the shelf's file icons, which are found on a worker thread: ask for all
+// of them at once and wait for the answers (tens of milliseconds), a second at the most.
+void waitForIcons(ShelfModel& shelf) {
+    for (const ShelfItem& item : shelf.items()) {
+        (void)shelf.icon(item, ShelfModel::tileIcon);
+        (void)shelf.icon(item, ShelfModel::peekIcon);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (shelf.iconsComing() && clock.elapsed() < 1000)
+        runMainLoop(5);
 }
 
 // The stage drawn at scale 2; nothing when no image can be made.
@@ -285,6 +299,7 @@ void run(const std::string& folder, const Hub& hub) {
     std::filesystem::create_directories(folder, ignored);
     hub.app.hasAnyNotchVisible = true;
     writeDemoData(hub);
+    waitForIcons(*hub.app.shelf);
     SceneRun scenes(folder, hub);
     for (const auto& scene : Snapshots::scenes())
         scenes.play(scene);
