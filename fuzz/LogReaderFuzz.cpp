@@ -21,6 +21,14 @@ const std::string& logPath() {
         if (!::mkdtemp(dir.data())) std::abort();
         return dir + "/rollout.jsonl";
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            ::unlink(path.c_str());
+            ::rmdir(path.substr(0, path.rfind('/')).c_str());
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return path;
 }
 

@@ -124,8 +124,7 @@ struct FileHandle {
 // searched.
 constexpr std::size_t kChunk = std::size_t(1) << 17;
 
-// One buffer per thread for all its reads: a fresh one per file would cost page faults on every
-// file. Aligned to pages, which the kernel's copy into it likes best.
+// One buffer per thread for all its reads: a fresh one per file would cost page faults on every file.
 char* readBuffer() {
     struct Buffer {
         char* data = static_cast<char*>(std::aligned_alloc(4096, kChunk));
@@ -327,10 +326,6 @@ namespace {
 void keepNewest(std::optional<CodexLimits>& kept, std::optional<CodexLimits>&& candidate) {
     if (candidate && (!kept || candidate->date >= kept->date)) kept = std::move(candidate);
 }
-
-} // namespace
-
-namespace {
 
 // Below this much new data a pass is quicker on one thread than starting others.
 constexpr std::uint64_t kParallelBytes = std::uint64_t(32) << 20;

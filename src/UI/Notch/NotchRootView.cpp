@@ -57,36 +57,58 @@ public:
     }
 };
 
-// Box blur of an alpha image, three passes each way: close to a Gaussian of half the radius.
+// Box blur of an alpha image, three passes each way: close to a Gaussian of half the radius. The
+// shape changes size on every frame of an opening panel, so this runs straight through the pixels:
+// rows one by one, then columns all at once down the rows, dividing by a multiplication.
 void boxBlur(QImage& img, int radius) {
     if (radius < 1) return;
     const int w = img.width(), h = img.height();
-    // Straight through the pixels: a scanLine() per pixel costs a detach check each, and the shape
-    // changes size on every frame of an opening panel.
     uchar* const bits = img.bits();
     const qsizetype stride = img.bytesPerLine();
-    std::vector<int> line(std::max(w, h));
-    auto pass = [&](bool horizontal) {
-        const int n = horizontal ? w : h, m = horizontal ? h : w;
-        for (int j = 0; j < m; ++j) {
-            uchar* const start = horizontal ? bits + j * stride : bits + j;
-            const qsizetype step = horizontal ? 1 : stride;
-            auto at = [&](int i) -> uchar& { return start[i * step]; };
-            for (int i = 0; i < n; ++i)
-                line[i] = at(i);
+    const int span = 2 * radius + 1;
+    // A sum is at most 255 * span, so sum * inverse stays below 2^32 and the shift gives the
+    // quotient exactly.
+    const quint32 inverse = ((quint32(1) << 22) + quint32(span) - 1) / quint32(span);
+    auto mean = [inverse](quint32 sum) { return uchar((sum * inverse) >> 22); };
+    std::vector<int> line(static_cast<std::size_t>(w));
+    auto across = [&] {
+        for (int j = 0; j < h; ++j) {
+            uchar* const row = bits + j * stride;
+            std::copy(row, row + w, line.begin());
             int sum = 0;
-            const int span = 2 * radius + 1;
             for (int i = -radius; i <= radius; ++i)
-                sum += line[std::clamp(i, 0, n - 1)];
-            for (int i = 0; i < n; ++i) {
-                at(i) = uchar(sum / span);
-                sum += line[std::min(i + radius + 1, n - 1)] - line[std::max(i - radius, 0)];
+                sum += line[std::size_t(std::clamp(i, 0, w - 1))];
+            for (int i = 0; i < w; ++i) {
+                row[i] = mean(quint32(sum));
+                sum += line[std::size_t(std::min(i + radius + 1, w - 1))] -
+                       line[std::size_t(std::max(i - radius, 0))];
+            }
+        }
+    };
+    std::vector<uchar> before(std::size_t(stride) * std::size_t(h));
+    std::vector<quint32> sums(static_cast<std::size_t>(w));
+    auto down = [&] {
+        std::copy(bits, bits + before.size(), before.begin());
+        auto row = [&](int i) { return before.data() + std::clamp(i, 0, h - 1) * stride; };
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int i = -radius; i <= radius; ++i) {
+            const uchar* r = row(i);
+            for (int c = 0; c < w; ++c)
+                sums[std::size_t(c)] += r[c];
+        }
+        for (int i = 0; i < h; ++i) {
+            uchar* const out = bits + i * stride;
+            const uchar* add = row(i + radius + 1);
+            const uchar* drop = row(i - radius);
+            for (int c = 0; c < w; ++c) {
+                out[c] = mean(sums[std::size_t(c)]);
+                sums[std::size_t(c)] += quint32(add[c]) - quint32(drop[c]);
             }
         }
     };
     for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
+        across();
+        down();
     }
 }
 } // namespace
