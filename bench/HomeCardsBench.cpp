@@ -39,7 +39,7 @@ struct Panel {
     test::NotchScene scene;
     explicit Panel(bool still) {
         scene.ctx.card = [this](HomeWidget w, NotchModel& m) {
-            return makeCard(w, *rig.services, &scene.ctx, m);
+            return CardFactory(*rig.services).make(w, &scene.ctx, m);
         };
         scene.env.prefs->widgets = std::vector<HomeWidget>{};
         scene.env.prefs->widgets = kAllCards;

@@ -9,6 +9,7 @@
 #include "../tests/fakes/FakePasteboard.h"
 #include "../tests/fakes/FakePngConverter.h"
 #include "../tests/fakes/FakeSystemBeep.h"
+#include "../tests/fakes/UnavailableShelfDesktop.h"
 #include "Core/UrlText.h"
 #include "Model/Services/ShelfModel.h"
 
@@ -33,7 +34,9 @@ static void BM_AddToFullShelfAndSave(benchmark::State& state) {
     test::FakePasteboard board;
     test::FakeSystemBeep beep;
     test::FakePngConverter images;
-    ShelfModel model({queue, board, beep, images, [] { return 0; }, folder + "/Vanto/shelf.json"});
+    test::UnavailableShelfDesktop desktop;
+    ShelfModel model(
+        {queue, board, beep, images, [] { return 0; }, folder + "/Vanto/shelf.json", desktop.desktop()});
     std::vector<std::string> urls;
     for (int i = 0; i < 20; ++i) {
         const std::string path = folder + "/files/Document number " + std::to_string(i) + ".pdf";

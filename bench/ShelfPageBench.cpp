@@ -25,6 +25,7 @@
 #include "fakes/FakePasteboard.h"
 #include "fakes/FakePngConverter.h"
 #include "fakes/FakeSystemBeep.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 using namespace vanto;
 
@@ -72,14 +73,18 @@ struct Page {
     test::FakeSystemBeep beep;
     test::FakePngConverter images;
     QTemporaryDir dir;
+    test::UnavailableShelfDesktop unavailable;
     std::unique_ptr<ShelfModel> shelf;
     QWidget panel;
     ShelfView* view = nullptr;
 
     Page(MainQueue& queue, Thumbnailer& thumbnailer, FileIcons& icons) {
+        ShelfModel::Desktop desktop = unavailable.desktop();
+        desktop.thumbnailer = &thumbnailer;
+        desktop.icons = &icons;
         shelf = std::make_unique<ShelfModel>(ShelfModel::Ports{queue, board, beep, images, [] { return 0; },
                                                                (dir.path() + "/shelf.json").toStdString(),
-                                                               ShelfModel::Desktop{&thumbnailer, &icons}});
+                                                               desktop});
     }
     void build(bool still) {
         panel.setAutoFillBackground(true);

@@ -89,7 +89,7 @@ struct CardRig {
     }
     ~CardRig() { QLocale::setDefault(QLocale::c()); }
 
-    QWidget* card(HomeWidget w) { return makeCard(w, *services, &ctx, *notch); }
+    QWidget* card(HomeWidget w) { return CardFactory(*services).make(w, &ctx, *notch); }
 
     // The fake decoder's images as the views draw them: a flat square of the image's colour.
     static QImage imageOf(const ImagePtr& p) {

@@ -121,7 +121,8 @@ TEST_F(ShelfActingTest, AFileThatIsGoneIsNotMarkedAndIsAskedForOnceItIsBack) {
 
 TEST_F(ShelfActingTest, AThumbnailArrivingAfterTheModelIsGoneIsDropped) {
     auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{
-        queue, board, beep, images, [] { return 0; }, root + "/x.json", ShelfModel::Desktop{&thumbnailer}});
+        queue, board, beep, images, [] { return 0; }, root + "/x.json",
+        ShelfModel::Desktop{&thumbnailer, &icons, &fileManager, &opener, &airDrop, &share, &drag, {}}});
     other->thumbnail(file(makeFile("b.png")), 56);
     ASSERT_EQ(thumbnailer.requests.size(), 1u);
     other.reset();
@@ -176,9 +177,9 @@ TEST_F(ShelfActingTest, IconsAreSymbolsForLinksAndTextAndArriveLaterOncePerFileA
 }
 
 TEST_F(ShelfActingTest, AnIconArrivingAfterTheModelIsGoneIsDropped) {
-    auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{queue, board, beep, images, [] { return 0; },
-                                                                root + "/x.json",
-                                                                ShelfModel::Desktop{&thumbnailer, &icons}});
+    auto other = std::make_unique<ShelfModel>(ShelfModel::Ports{
+        queue, board, beep, images, [] { return 0; }, root + "/x.json",
+        ShelfModel::Desktop{&thumbnailer, &icons, &fileManager, &opener, &airDrop, &share, &drag, {}}});
     other->icon(file(makeFile("b.pdf")), 52);
     ASSERT_EQ(icons.requests.size(), 1u);
     other.reset();

@@ -14,6 +14,7 @@
 #include "fakes/FakePasteboard.h"
 #include "fakes/FakePngConverter.h"
 #include "fakes/FakeSystemBeep.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 using namespace vanto;
 using namespace std::chrono;
@@ -52,8 +53,9 @@ protected:
     std::string root = test::makeTempDir("shelf");
     std::string files = root + "/files";
     std::string shelfFile = root + "/data/Vanto/shelf.json";
-    std::unique_ptr<ShelfModel> model = std::make_unique<ShelfModel>(
-        ShelfModel::Ports{queue, board, beep, images, [this] { return expiryDays; }, shelfFile});
+    test::UnavailableShelfDesktop desktop;
+    std::unique_ptr<ShelfModel> model = std::make_unique<ShelfModel>(ShelfModel::Ports{
+        queue, board, beep, images, [this] { return expiryDays; }, shelfFile, desktop.desktop()});
 };
 } // namespace
 
@@ -320,4 +322,11 @@ TEST_F(ShelfModelTest, AnImageThatCannotBeWrittenIsLoggedAndNotShelved) {
     model->saveDropped(test::FakePngConverter::bytes("x"), "png");
     EXPECT_TRUE(model->items().empty());
     EXPECT_THAT(log.lines, ElementsAre("Tessaryl: couldn't save dropped image: Not a directory"));
+}
+
+TEST_F(ShelfModelTest, NeverMadeWithoutWhatItAsksOfTheDesktop) {
+    ShelfModel::Desktop withoutFiles = desktop.desktop();
+    withoutFiles.files = nullptr;
+    EXPECT_DEATH((ShelfModel{{queue, board, beep, images, [] { return 0; }, shelfFile, withoutFiles}}),
+                 "without its port files");
 }

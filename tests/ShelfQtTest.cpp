@@ -23,6 +23,7 @@
 #include "Model/Services/ShelfModel.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 using namespace vanto;
 using test::contents;
@@ -71,7 +72,8 @@ protected:
     std::string root = test::makeTempDir("shelfqt");
     std::string shelfFile = root + "/Vanto/shelf.json";
     std::string dropped = root + "/Vanto/Dropped";
-    ShelfModel model{{queue, board, beep, images, [] { return 0; }, shelfFile}};
+    test::UnavailableShelfDesktop desktop;
+    ShelfModel model{{queue, board, beep, images, [] { return 0; }, shelfFile, desktop.desktop()}};
 };
 } // namespace
 
@@ -152,18 +154,18 @@ TEST_F(ShelfQtTest, DropDataBecomesOneProviderPerThing) {
     image.setImageData(sample());
     QMimeData empty;
 
-    const auto fromUrls = dropProviders(urls);
+    const auto fromUrls = DropProvidersQt::of(urls);
     ASSERT_EQ(fromUrls.size(), 2u);
     EXPECT_TRUE(fromUrls[0]->canLoad(Type::fileURL));
     EXPECT_FALSE(fromUrls[1]->canLoad(Type::fileURL));
     EXPECT_TRUE(fromUrls[1]->canLoad(Type::url));
-    const auto fromText = dropProviders(text);
+    const auto fromText = DropProvidersQt::of(text);
     ASSERT_EQ(fromText.size(), 1u);
     EXPECT_TRUE(fromText[0]->canLoad(Type::string));
-    const auto fromImage = dropProviders(image);
+    const auto fromImage = DropProvidersQt::of(image);
     ASSERT_EQ(fromImage.size(), 1u);
     EXPECT_TRUE(fromImage[0]->canLoad(Type::image));
-    EXPECT_TRUE(dropProviders(empty).empty());
+    EXPECT_TRUE(DropProvidersQt::of(empty).empty());
 
     ItemProviders all = fromUrls;
     all.insert(all.end(), fromText.begin(), fromText.end());

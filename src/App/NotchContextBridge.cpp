@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/BatteryMonitor.h"
 #include "Model/Services/KeepAwake.h"

@@ -66,7 +66,7 @@ void NotchSurface::start() {
     // The open panel hands its drops to the shelf.
     AppModel& app = m->app;
     NotchContext::shared().actions.addToShelf = [&app](const QMimeData& data) {
-        return app.shelf->addFrom(dropProviders(data));
+        return app.shelf->addFrom(DropProvidersQt::of(data));
     };
     manager->start();
     if (!manager->followsPointer())

@@ -117,6 +117,7 @@ struct Application {
     std::unique_ptr<vanto::NotchSurface> notch;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
+    std::unique_ptr<vanto::CardFactory> cards;
     // Destroyed first: the windows' pages observe the model and the settings.
     std::unique_ptr<vanto::SettingsWindows> windows;
 
@@ -204,14 +205,15 @@ struct Application {
             vanto::Log::error("no calendar application to open");
             return false;
         };
+        cards = std::make_unique<vanto::CardFactory>(*cardServices);
         vanto::NotchContext& context = vanto::NotchContext::shared();
         context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
-            return vanto::makeCard(w, *cardServices, &context, m);
+            return cards->make(w, &context, m);
         };
         context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
             vanto::ShelfModel* shelf = model->shelf.get();
             return new vanto::ShelfView(m, *shelf, [shelf](const QMimeData& data) {
-                return shelf->airDropFrom(vanto::dropProviders(data));
+                return shelf->airDropFrom(vanto::DropProvidersQt::of(data));
             });
         };
     }

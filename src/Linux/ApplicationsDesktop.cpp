@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "Linux/ImageCodecQt.h"
 #include "Linux/ProcessPosix.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 

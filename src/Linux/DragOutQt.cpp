@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 

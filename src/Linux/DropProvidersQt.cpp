@@ -66,7 +66,7 @@ std::optional<Bytes> imageData(const QMimeData& data) {
 }
 } // namespace
 
-ItemProviders dropProviders(const QMimeData& data) {
+ItemProviders DropProvidersQt::of(const QMimeData& data) {
     ItemProviders out;
     if (data.hasUrls()) {
         for (const QUrl& url : data.urls())

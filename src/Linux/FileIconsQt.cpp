@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 

@@ -11,11 +11,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace vanto::mpris {
+namespace vanto {
 
 namespace {
 QVariantMap getAll(const QString& service, const char* iface) {
-    auto msg = QDBusMessage::createMethodCall(service, kPath, "org.freedesktop.DBus.Properties", "GetAll");
+    auto msg = QDBusMessage::createMethodCall(service, MprisReader::kPath, "org.freedesktop.DBus.Properties",
+                                              "GetAll");
     msg << QString::fromLatin1(iface);
     QDBusMessage reply = QDBusConnection::sessionBus().call(msg, QDBus::Block, 2000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -40,7 +41,7 @@ QString pathText(const QVariant& v) {
 }
 } // namespace
 
-QStringList players() {
+QStringList MprisReader::players() {
     auto* bus = QDBusConnection::sessionBus().interface();
     if (!bus) return {};
     QStringList out;
@@ -51,7 +52,7 @@ QStringList players() {
     return out;
 }
 
-std::optional<PlayerState> read(const QString& service) {
+std::optional<MprisReader::PlayerState> MprisReader::read(const QString& service) {
     const QVariantMap p = getAll(service, kPlayer);
     if (p.isEmpty()) return std::nullopt;
     const QVariantMap root = getAll(service, kRoot);
@@ -76,7 +77,7 @@ std::optional<PlayerState> read(const QString& service) {
     return s;
 }
 
-std::optional<PlayerState> pick() {
+std::optional<MprisReader::PlayerState> MprisReader::pick() {
     std::optional<PlayerState> paused, first;
     for (const QString& name : players()) {
         auto s = read(name);
@@ -88,14 +89,14 @@ std::optional<PlayerState> pick() {
     return paused ? paused : first;
 }
 
-bool call(const QString& service, const char* method, const QVariantList& args) {
+bool MprisReader::call(const QString& service, const char* method, const QVariantList& args) {
     auto msg = QDBusMessage::createMethodCall(service, kPath, kPlayer, method);
     msg.setArguments(args);
     QDBusMessage reply = QDBusConnection::sessionBus().call(msg, QDBus::Block, 2000);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-std::optional<QByteArray> readLocalArt(const QString& url, qint64 maxBytes) {
+std::optional<QByteArray> MprisReader::readLocalArt(const QString& url, qint64 maxBytes) {
     const QUrl u(url);
     if (!u.isLocalFile()) return std::nullopt;
     QFile f(u.toLocalFile());
@@ -103,4 +104,4 @@ std::optional<QByteArray> readLocalArt(const QString& url, qint64 maxBytes) {
     return f.read(maxBytes);
 }
 
-} // namespace vanto::mpris
+} // namespace vanto

@@ -22,7 +22,7 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
 } // namespace
 
 PlayerScriptingMpris::PlayerScriptingMpris() {
-    QDBusConnection::sessionBus().connect(kSpotifyService, QString::fromLatin1(mpris::kPath),
+    QDBusConnection::sessionBus().connect(kSpotifyService, QString::fromLatin1(MprisReader::kPath),
                                           "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                                           SLOT(spotifyChanged()));
 }
@@ -35,7 +35,7 @@ bool PlayerScriptingMpris::isRunning(const std::string& playerID) {
 
 std::optional<PlayerScripting::Reading> PlayerScriptingMpris::query(const std::string& playerID) {
     if (playerID != "com.spotify.client") return std::nullopt;
-    const auto s = mpris::read(kSpotifyService);
+    const auto s = MprisReader::read(kSpotifyService);
     if (!s) return std::nullopt;
     Reading r;
     r.items = 7;
@@ -52,19 +52,19 @@ std::optional<PlayerScripting::Reading> PlayerScriptingMpris::query(const std::s
 void PlayerScriptingMpris::command(const std::string& playerID, const std::string& command) {
     if (playerID != "com.spotify.client") return;
     if (command == "playpause")
-        mpris::call(kSpotifyService, "PlayPause");
+        MprisReader::call(kSpotifyService, "PlayPause");
     else if (command == "next track")
-        mpris::call(kSpotifyService, "Next");
+        MprisReader::call(kSpotifyService, "Next");
     else if (command == "previous track")
-        mpris::call(kSpotifyService, "Previous");
+        MprisReader::call(kSpotifyService, "Previous");
     else if (command.rfind("set player position to ", 0) == 0) {
         bool ok = false;
         const qlonglong secs = QByteArray::fromStdString(command.substr(23)).toLongLong(&ok);
-        const auto s = mpris::read(kSpotifyService);
+        const auto s = MprisReader::read(kSpotifyService);
         if (ok && s && !s->trackId.isEmpty())
-            mpris::call(kSpotifyService, "SetPosition",
-                        {QVariant::fromValue(QDBusObjectPath(s->trackId)),
-                         qlonglong(std::max(0LL, secs) * 1000000LL)});
+            MprisReader::call(kSpotifyService, "SetPosition",
+                              {QVariant::fromValue(QDBusObjectPath(s->trackId)),
+                               qlonglong(std::max(0LL, secs) * 1000000LL)});
     }
 }
 
@@ -79,7 +79,7 @@ void PlayerScriptingMpris::spotifyChanged() {
 
 std::optional<std::string> PlayerScriptingMpris::download(const std::string& url) {
     if (url.rfind("file://", 0) == 0) {
-        auto bytes = mpris::readLocalArt(QString::fromStdString(url), kMaxArtworkBytes);
+        auto bytes = MprisReader::readLocalArt(QString::fromStdString(url), kMaxArtworkBytes);
         return bytes ? std::optional<std::string>(bytes->toStdString()) : std::nullopt;
     }
     // Only https: artwork addresses come from another program.

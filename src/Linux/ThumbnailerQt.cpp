@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "Linux/ImageCodecQt.h"
+#include "Linux/QtImage.h"
 
 namespace vanto {
 

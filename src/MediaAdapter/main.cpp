@@ -72,11 +72,11 @@ private:
     std::function<void()> m_onFetched;
 };
 
-QJsonObject payload(const mpris::PlayerState& s, ArtFetcher* art) {
+QJsonObject payload(const MprisReader::PlayerState& s, ArtFetcher* art) {
     QJsonObject p;
     if (!s.title.isEmpty()) p["title"] = s.title;
     QString id = s.desktopEntry;
-    if (id.isEmpty()) id = s.service.mid(int(std::strlen(mpris::kPrefix)));
+    if (id.isEmpty()) id = s.service.mid(int(std::strlen(MprisReader::kPrefix)));
     p["bundleIdentifier"] = id;
     p["artist"] = s.artist;
     p["album"] = s.album;
@@ -93,7 +93,7 @@ QJsonObject payload(const mpris::PlayerState& s, ArtFetcher* art) {
     add(5, s.canGoPrevious);
     add(24, s.canSeek);
     p["supportedCommands"] = cmds;
-    std::optional<QByteArray> bytes = mpris::readLocalArt(s.artUrl, kMaxArtBytes);
+    std::optional<QByteArray> bytes = MprisReader::readLocalArt(s.artUrl, kMaxArtBytes);
     if (!bytes && art && !s.artUrl.isEmpty()) bytes = art->bytesFor(s.artUrl);
     if (bytes) p["artworkData"] = QString::fromLatin1(bytes->toBase64());
     return p;
@@ -107,10 +107,10 @@ public:
         m_timer.setInterval(debounceMs);
         connect(&m_timer, &QTimer::timeout, this, &Streamer::emitState);
         auto bus = QDBusConnection::sessionBus();
-        bus.connect(QString(), QString::fromLatin1(mpris::kPath), "org.freedesktop.DBus.Properties",
+        bus.connect(QString(), QString::fromLatin1(MprisReader::kPath), "org.freedesktop.DBus.Properties",
                     "PropertiesChanged", this, SLOT(changed()));
-        bus.connect(QString(), QString::fromLatin1(mpris::kPath), QString::fromLatin1(mpris::kPlayer),
-                    "Seeked", this, SLOT(changed()));
+        bus.connect(QString(), QString::fromLatin1(MprisReader::kPath),
+                    QString::fromLatin1(MprisReader::kPlayer), "Seeked", this, SLOT(changed()));
         bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                     "NameOwnerChanged", this, SLOT(nameChanged(QString, QString, QString)));
         emitState();
@@ -119,12 +119,12 @@ public:
 public Q_SLOTS:
     void changed() { m_timer.start(); }
     void nameChanged(const QString& name, const QString&, const QString&) {
-        if (name.startsWith(QLatin1String(mpris::kPrefix))) m_timer.start();
+        if (name.startsWith(QLatin1String(MprisReader::kPrefix))) m_timer.start();
     }
 
 private:
     void emitState() {
-        const auto s = mpris::pick();
+        const auto s = MprisReader::pick();
         const QJsonObject line{{"payload", s ? payload(*s, &m_art) : QJsonObject()}, {"diff", false}};
         const QByteArray out = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
@@ -136,24 +136,25 @@ private:
 };
 
 int send(int id) {
-    const auto s = mpris::pick();
+    const auto s = MprisReader::pick();
     if (!s) return 1;
     switch (id) {
     case 2:
-        return mpris::call(s->service, "PlayPause") ? 0 : 1;
+        return MprisReader::call(s->service, "PlayPause") ? 0 : 1;
     case 4:
-        return mpris::call(s->service, "Next") ? 0 : 1;
+        return MprisReader::call(s->service, "Next") ? 0 : 1;
     case 5:
-        return mpris::call(s->service, "Previous") ? 0 : 1;
+        return MprisReader::call(s->service, "Previous") ? 0 : 1;
     default:
         return 2;
     }
 }
 
 int seek(qlonglong micro) {
-    const auto s = mpris::pick();
+    const auto s = MprisReader::pick();
     if (!s || s->trackId.isEmpty()) return 1;
-    return mpris::call(s->service, "SetPosition", {QVariant::fromValue(QDBusObjectPath(s->trackId)), micro})
+    return MprisReader::call(s->service, "SetPosition",
+                             {QVariant::fromValue(QDBusObjectPath(s->trackId)), micro})
                ? 0
                : 1;
 }

@@ -14,6 +14,7 @@ namespace vanto::test {
 // default) a write also changes the device and calls its listeners, as the real system would.
 class FakeAudioDevices final : public AudioDevices {
 public:
+    ~FakeAudioDevices() override;
     struct Device {
         std::optional<std::string> name = "Device";
         Transport transport = Transport::unknown;

@@ -11,6 +11,7 @@ namespace vanto::test {
 // says otherwise, take effect.
 class FakeBacklight final : public Backlight {
 public:
+    ~FakeBacklight() override;
     bool readable = true;
     bool settable = true;
     std::optional<DisplayId> display = 1;

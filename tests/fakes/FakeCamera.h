@@ -9,6 +9,7 @@ namespace vanto::test {
 
 class FakeCamera final : public Camera {
 public:
+    ~FakeCamera() override;
     Authorization auth = Authorization::authorized;
     bool device = true;
     bool inputAddable = true;

@@ -11,6 +11,7 @@ namespace vanto::test {
 // Records every run; the answer comes from respond (status 0 when unset).
 class FakeCommandRunner final : public CommandRunner {
 public:
+    ~FakeCommandRunner() override;
     struct Call {
         std::string program;
         std::vector<std::string> args;

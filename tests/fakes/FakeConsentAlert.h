@@ -8,6 +8,7 @@ namespace vanto::test {
 
 class FakeConsentAlert final : public ConsentAlert {
 public:
+    ~FakeConsentAlert() override;
     bool available() const override { return true; }
     bool ask(const std::string& m, const std::string& info, const std::string& confirm,
              const std::string& cancelTitle) override {

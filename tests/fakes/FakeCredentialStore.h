@@ -14,6 +14,7 @@ namespace vanto::test {
 // writes or change an item behind the reader's back (onRead runs before each secret read).
 class FakeCredentialStore final : public CredentialStore {
 public:
+    ~FakeCredentialStore() override;
     struct Item {
         std::string account;
         std::string secret;

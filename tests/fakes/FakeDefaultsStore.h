@@ -12,6 +12,7 @@ namespace vanto::test {
 // report itself unavailable.
 class FakeDefaultsStore final : public DefaultsStore {
 public:
+    ~FakeDefaultsStore() override;
     FakeDefaultsStore() = default;
     explicit FakeDefaultsStore(nlohmann::json seed) {
         for (auto it = seed.begin(); it != seed.end(); ++it)

@@ -13,6 +13,7 @@ namespace vanto::test {
 // reminders, fire the change notice, hold fetches back, and make saves or removals fail.
 class FakeEventStore final : public EventStore {
 public:
+    ~FakeEventStore() override;
     struct StoredEvent {
         Event event;
         std::string calendarId;

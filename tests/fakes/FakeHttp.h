@@ -12,6 +12,7 @@ namespace vanto::test {
 // Answers requests from a handler or a queue of canned answers, and records every request sent.
 class FakeHttp final : public Http {
 public:
+    ~FakeHttp() override;
     using Handler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
     bool available() const override { return true; }

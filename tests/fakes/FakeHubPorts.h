@@ -19,12 +19,17 @@
 #include "fakes/FakeProcessLauncher.h"
 #include "fakes/FakeSystemBeep.h"
 #include "fakes/FakeSystemSound.h"
+#include "fakes/UnavailableShelfDesktop.h"
 
 namespace vanto::test {
 
 // A fake for every port the hub is built on. ports() hands them all in; a test sets the state of the
 // fakes it cares about, or puts its own backend into one slot of the ports before building the hub.
 struct FakeHubPorts {
+    // Out of line, so that every fake is built and destroyed in one place rather than in each test.
+    FakeHubPorts();
+    ~FakeHubPorts();
+
     FakeProcessLauncher processes;
     FakeApplications applications;
     FakeImageCodec images;
@@ -46,6 +51,7 @@ struct FakeHubPorts {
     FakeHttp http;
     FakeEventStore calendarStore;
     FakeEventStore remindersStore;
+    UnavailableShelfDesktop shelfDesktop;
 
     AppModel::Ports ports() {
         AppModel::Ports p;
@@ -62,6 +68,7 @@ struct FakeHubPorts {
         p.pasteboard = &pasteboard;
         p.beep = &beep;
         p.pngConverter = &pngConverter;
+        p.shelfDesktop = shelfDesktop.desktop();
         p.sound = &sound;
         p.powerAssertions = &powerAssertions;
         p.commands = &commands;

@@ -10,6 +10,7 @@ namespace vanto::test {
 // would decide from what install() was told.
 class FakeKeyTap final : public KeyTap {
 public:
+    ~FakeKeyTap() override;
     bool trusted = true;    // available()
     bool canInstall = true; // false: another program holds the keys
     bool canWatch = true;

@@ -15,6 +15,7 @@ namespace vanto::test {
 // work runs in due order, work of the same due time in the order it was scheduled.
 class FakeMainQueue final : public MainQueue {
 public:
+    ~FakeMainQueue() override;
     // 2026-03-02 09:00:00 UTC, a Monday, so tests have a fixed, ordinary start.
     static TimePoint defaultStart() { return TimePoint(std::chrono::seconds(1772442000)); }
 

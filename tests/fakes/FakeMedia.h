@@ -16,6 +16,7 @@ namespace vanto::test {
 
 class FakeImage final : public Image {
 public:
+    ~FakeImage() override;
     FakeImage(int w, int h, Color avg) : w(w), h(h), avg(avg) {}
     int pixelWidth() const override { return w; }
     int pixelHeight() const override { return h; }
@@ -27,6 +28,7 @@ public:
 // else is no image.
 class FakeImageCodec final : public ImageCodec {
 public:
+    ~FakeImageCodec() override;
     int decodes = 0;
     ImagePtr downsample(const std::string& bytes, int) override {
         ++decodes;
@@ -48,6 +50,7 @@ public:
 
 class FakeApplications final : public Applications {
 public:
+    ~FakeApplications() override;
     std::set<std::string> installed;
     std::vector<std::string> iconLookups, opened;
     ImagePtr icon(const std::string& id) override {
@@ -63,6 +66,7 @@ public:
 
 class FakeSleepEvents final : public SleepEvents {
 public:
+    ~FakeSleepEvents() override;
     bool available() const override { return true; }
     Subscription onWillSleep(std::function<void()> fn) override { return m_sleep.add(std::move(fn)); }
     Subscription onDidWake(std::function<void()> fn) override { return m_wake.add(std::move(fn)); }
@@ -75,6 +79,7 @@ private:
 
 class FakePlayerScripting final : public PlayerScripting {
 public:
+    ~FakePlayerScripting() override;
     std::set<std::string> running;
     std::map<std::string, Reading> readings;
     std::map<std::string, std::string> downloads;

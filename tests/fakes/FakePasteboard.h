@@ -7,6 +7,7 @@ namespace vanto::test {
 // A pasteboard whose contents the test sets field by field.
 class FakePasteboard final : public Pasteboard {
 public:
+    ~FakePasteboard() override;
     bool isAvailable = true;
     std::vector<std::string> files;
     std::vector<std::string> allUrls;

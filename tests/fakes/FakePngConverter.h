@@ -10,6 +10,7 @@ namespace vanto::test {
 // "Converts" data that starts with "IMG" into "PNG(" + data + ")"; anything else is no image.
 class FakePngConverter final : public PngConverter {
 public:
+    ~FakePngConverter() override;
     mutable std::atomic<int> conversions{0};
 
     static Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }

@@ -9,6 +9,7 @@ namespace vanto::test {
 
 class FakePowerAssertions final : public PowerAssertions {
 public:
+    ~FakePowerAssertions() override;
     struct Hold {
         Type type;
         std::string name;

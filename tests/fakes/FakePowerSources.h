@@ -11,6 +11,7 @@ namespace vanto::test {
 // Power sources the test sets; fire() and fireLowPower() stand in for the system's notices.
 class FakePowerSources final : public PowerSources {
 public:
+    ~FakePowerSources() override;
     using List = std::vector<std::optional<Description>>;
 
     std::optional<List> list = List{};

@@ -11,6 +11,7 @@ namespace vanto::test {
 // Processes that never run: the test answers the self-test, feeds stream output and ends streams.
 class FakeProcessLauncher final : public ProcessLauncher {
 public:
+    ~FakeProcessLauncher() override;
     struct Stream {
         std::vector<std::string> args;
         std::function<void(std::string)> onOutput;

@@ -9,6 +9,7 @@ namespace vanto::test {
 
 class FakeSystemSound final : public SystemSound {
 public:
+    ~FakeSystemSound() override;
     bool canPlay(const std::string&) const override { return true; }
     void play(const std::string& name) override { played.push_back(name); }
     std::vector<std::string> played;

@@ -1,6 +1,7 @@
 #include "Model/Services/ShelfModel.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -12,12 +13,6 @@
 #include "Core/PosixFile.h"
 #include "Core/UrlText.h"
 #include "Core/Utf8.h"
-#include "Ports/Unavailable/DragOutUnavailable.h"
-#include "Ports/Unavailable/FileIconsUnavailable.h"
-#include "Ports/Unavailable/FileManagerUnavailable.h"
-#include "Ports/Unavailable/SharingUnavailable.h"
-#include "Ports/Unavailable/ThumbnailerUnavailable.h"
-#include "Ports/Unavailable/UrlOpenerUnavailable.h"
 
 namespace vanto {
 
@@ -39,21 +34,22 @@ std::string imageStamp(TimePoint t) {
 } // namespace
 
 namespace {
-template <class Port, class Unavailable> Port& orUnavailable(Port* port) {
-    static Unavailable none;
-    return port ? *port : none;
+// A port left unset is a fault of the caller: the program stops at once, naming it.
+template <class Port> Port& need(Port* port, const char* name) {
+    if (!port) {
+        Log::error(std::string("the shelf was built without its port ").append(name));
+        std::abort();
+    }
+    return *port;
 }
 } // namespace
 
 ShelfModel::ShelfModel(Ports ports)
     : m_ports(std::move(ports)), m_storage(m_ports.fileURL, limit),
-      m_thumbnailer(orUnavailable<Thumbnailer, ThumbnailerUnavailable>(m_ports.desktop.thumbnailer)),
-      m_fileIcons(orUnavailable<FileIcons, FileIconsUnavailable>(m_ports.desktop.icons)),
-      m_files(orUnavailable<FileManager, FileManagerUnavailable>(m_ports.desktop.files)),
-      m_opener(orUnavailable<UrlOpener, UrlOpenerUnavailable>(m_ports.desktop.opener)),
-      m_airDrop(orUnavailable<SharingService, SharingUnavailable>(m_ports.desktop.airDrop)),
-      m_share(orUnavailable<SharingService, SharingUnavailable>(m_ports.desktop.share)),
-      m_drag(orUnavailable<DragOut, DragOutUnavailable>(m_ports.desktop.drag)) {}
+      m_thumbnailer(need(m_ports.desktop.thumbnailer, "thumbnailer")),
+      m_fileIcons(need(m_ports.desktop.icons, "icons")), m_files(need(m_ports.desktop.files, "files")),
+      m_opener(need(m_ports.desktop.opener, "opener")), m_airDrop(need(m_ports.desktop.airDrop, "airDrop")),
+      m_share(need(m_ports.desktop.share, "share")), m_drag(need(m_ports.desktop.drag, "drag")) {}
 
 std::function<void()> ShelfModel::whileAlive(std::function<void()> fn) const {
     return [alive = std::weak_ptr<char>(m_alive), fn = std::move(fn)] {

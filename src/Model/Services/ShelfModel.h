@@ -34,7 +34,8 @@ public:
     // The most items the shelf keeps; set here and nowhere else.
     static constexpr int limit = 60;
 
-    // What acting on shelved items asks of the desktop; each one left out is unavailable.
+    // What acting on shelved items asks of the desktop. Every one must be set: the composition root
+    // hands in a backend for each, one that reports itself unavailable where the desktop has none.
     struct Desktop {
         Thumbnailer* thumbnailer = nullptr;
         FileIcons* icons = nullptr;

@@ -13,7 +13,8 @@
 
 namespace vanto {
 
-QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* context, NotchModel& model) {
+QWidget* CardFactory::make(HomeWidget widget, NotchContext* context, NotchModel& model) const {
+    CardServices& services = m_services;
     AppModel& app = services.app;
     // Each entry holds its place as an empty tile until its card exists, and so does a card whose
     // service a hub built for other tests lacks.

@@ -1,34 +1,25 @@
 #pragma once
 
-#include <QImage>
-#include <functional>
-
 #include "Model/Shell/PrefsEnums.h"
-#include "Ports/Image.h"
+#include "UI/Cards/CardServices.h"
 
 class QWidget;
 
 namespace vanto {
 
-class AppModel;
-class CameraFrames;
 class NotchContext;
 class NotchModel;
-class Prefs;
 
-// What the home row's cards are built with: the hub that owns every service, and what the views need
-// of the desktop that no service carries.
-struct CardServices {
-    AppModel& app;
-    Prefs& prefs;
-    CameraFrames* camera = nullptr; // the camera's pictures; none where there is no camera
-    // The picture behind a model's image (album art, a player's icon); a null image for none.
-    std::function<QImage(const ImagePtr&)> image = {};
-    // Opens the user's calendar application; false when there is none. Unset: there is none.
-    std::function<bool()> openCalendar = {};
+// Builds the cards of the home row, each with its own service.
+class CardFactory {
+public:
+    explicit CardFactory(CardServices& services) : m_services(services) {}
+
+    // One card; an empty tile where its service is missing.
+    QWidget* make(HomeWidget widget, NotchContext* context, NotchModel& model) const;
+
+private:
+    CardServices& m_services;
 };
-
-// Builds one card of the home row, with its own service.
-QWidget* makeCard(HomeWidget widget, CardServices& services, NotchContext* context, NotchModel& model);
 
 } // namespace vanto

@@ -1,0 +1,8 @@
+#include "fakes/FakeCommandRunner.h"
+
+// Out of line so that the virtual table and the overrides are made here once, not in every test.
+namespace vanto::test {
+
+FakeCommandRunner::~FakeCommandRunner() = default;
+
+} // namespace vanto::test

@@ -1,0 +1,8 @@
+#include "fakes/FakePasteboard.h"
+
+// Out of line so that the virtual table and the overrides are made here once, not in every test.
+namespace vanto::test {
+
+FakePasteboard::~FakePasteboard() = default;
+
+} // namespace vanto::test

@@ -1,0 +1,8 @@
+#include "fakes/FakeProcessLauncher.h"
+
+// Out of line so that the virtual table and the overrides are made here once, not in every test.
+namespace vanto::test {
+
+FakeProcessLauncher::~FakeProcessLauncher() = default;
+
+} // namespace vanto::test
