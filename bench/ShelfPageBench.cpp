@@ -111,9 +111,10 @@ struct Page {
 
 static void ShelfPage60Items(benchmark::State& state) {
     app();
+    // The queue outlives the workers, which post their answers to it.
+    test::FakeMainQueue queue;
     ThumbnailerQt thumbnailer(2.0);
     FileIconsQt icons;
-    test::FakeMainQueue queue;
     Page page(queue, thumbnailer, icons);
     std::vector<ShelfItem> items;
     const QString d = page.dir.path();
@@ -140,6 +141,10 @@ static void ShelfPage60Items(benchmark::State& state) {
     img.setDevicePixelRatio(2);
     page.paint(img); // asks for the thumbnails and icons once, as the first frame does
     thumbnailer.waitForDone();
+    icons.waitForDone();
+    queue.runUntilIdle();
+    page.paint(img); // the tiles whose thumbnails came meanwhile ask no icon; the others drew theirs
+    icons.waitForDone();
     queue.runUntilIdle();
     for (auto _ : state) {
         page.paint(img);
@@ -157,9 +162,9 @@ static void ShelfThumbnailsOf60Photos(benchmark::State& state) {
     for (int i = 1; i < 60; ++i)
         QFile::copy(first, photos.path() + QStringLiteral("/photo-%1.jpg").arg(i));
     for (auto _ : state) {
+        QtMainQueue queue;
         ThumbnailerQt thumbnailer(2.0);
         FileIconsQt icons;
-        QtMainQueue queue;
         Page page(queue, thumbnailer, icons);
         std::vector<ShelfItem> items;
         for (int i = 0; i < 60; ++i)

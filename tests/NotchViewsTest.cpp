@@ -26,6 +26,7 @@
 #include "UI/Controls/Snapshot.h"
 #include "UI/Controls/Spring.h"
 #include "UI/Controls/VScroll.h"
+#include "UI/Controls/WindowBlit.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HomeView.h"
 #include "UI/Notch/NotchRootView.h"
@@ -440,7 +441,7 @@ struct PaintLog : QObject {
 
 // While a track plays, the closed notch redraws only the bars' own rectangle, and only when a drawn
 // bar moved by a device pixel; the player reporting the same state again redraws nothing. The bars'
-// clock is virtual: each wake-up is run as if the interval the bars asked for had passed.
+// clock is virtual: each wake-up is run as if the single shot the bars asked for had fired.
 TEST(RootView, PlayingBarsRepaintOnlyTheirRectangleAndOnlyOnAPixel) {
     NotchScene s;
     s.env.live = Live::media;
@@ -471,6 +472,7 @@ TEST(RootView, PlayingBarsRepaintOnlyTheirRectangleAndOnlyOnAPixel) {
     while (now < start + 3) {
         now += timer->interval() / 1000.0;
         const std::size_t before = log.paints.size();
+        timer->stop(); // as a single shot that fired
         QMetaObject::invokeMethod(timer, "timeout");
         QCoreApplication::sendPostedEvents();
         ASSERT_TRUE(timer->isActive());
@@ -494,6 +496,101 @@ TEST(RootView, PlayingBarsRepaintOnlyTheirRectangleAndOnlyOnAPixel) {
     s.ctx.update(s.ctx.values());
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(log.paints.empty());
+}
+
+namespace {
+// Takes the pictures put on a window, or refuses them as a desktop without the means would.
+struct FakeBlit : WindowBlit {
+    bool accepts = true;
+    struct Put {
+        quintptr window;
+        QPoint at;
+        QImage image;
+    };
+    std::vector<Put> puts;
+    bool put(quintptr window, QPoint at, const QImage& image) override {
+        if (accepts) puts.push_back({window, at, image.copy()});
+        return accepts;
+    }
+};
+
+// The closed notch with the media activity on screen, its bars on a virtual clock.
+struct PlayingScene {
+    NotchScene s;
+    FakeBlit blit;
+    double now = 1000.25;
+    MusicBars* bars = nullptr;
+    QTimer* timer = nullptr;
+    PlayingScene() {
+        s.ctx.blit = &blit;
+        s.env.live = Live::media;
+        s.settle();
+        MusicBars::setTimeSource([this] { return now; });
+        s.root->hide();
+        s.root->setAttribute(Qt::WA_DontShowOnScreen, false);
+        s.root->show();
+        spinUntil([&] { return s.root->windowHandle() && s.root->windowHandle()->isExposed(); });
+        QCoreApplication::sendPostedEvents();
+        bars = s.root->findChild<MusicBars*>();
+        timer = bars ? bars->findChild<QTimer*>() : nullptr;
+    }
+    // Runs the bars' wake-ups for that long, each as if the single shot they asked for had fired.
+    void run(double seconds) {
+        for (const double end = now + seconds; now < end && timer->isActive();) {
+            now += timer->interval() / 1000.0;
+            timer->stop(); // as a single shot that fired
+            QMetaObject::invokeMethod(timer, "timeout");
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+};
+} // namespace
+
+// Where the desktop can take them, the playing bars' frames go straight onto the panel: no paint of
+// any widget while they play, each picture at the bars' place and the same pixels the bars paint.
+// A fading row, or a desktop that refuses, paints through the toolkit; at rest the toolkit's copy
+// catches up.
+TEST(RootView, PlayingBarsPutTheirFramesOnTheWindowWhereTheyCan) {
+    PlayingScene p;
+    ASSERT_TRUE(p.bars && p.timer && p.timer->isActive());
+    PaintLog log(p.s.root.get());
+    p.run(2);
+    EXPECT_TRUE(log.paints.empty());
+    ASSERT_GT(p.blit.puts.size(), 2u * 8);
+    EXPECT_LT(p.blit.puts.size(), 2u * 20);
+    for (const auto& put : p.blit.puts) {
+        EXPECT_EQ(put.window, p.s.root->winId());
+        EXPECT_EQ(put.at, p.bars->mapTo(p.s.root.get(), QPoint()));
+        EXPECT_EQ(put.image.size(), p.bars->size());
+    }
+    EXPECT_NE(p.blit.puts.front().image, p.blit.puts.back().image);
+    const QImage painted = p.bars->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(p.blit.puts.back().image, painted);
+
+    for (const bool refuses : {true, false}) {
+        log.paints.clear();
+        p.blit.puts.clear();
+        p.blit.accepts = !refuses;
+        auto* fx = refuses ? nullptr : new QGraphicsOpacityEffect(p.bars->parentWidget());
+        if (fx) p.bars->parentWidget()->setGraphicsEffect(fx);
+        p.run(1);
+        EXPECT_TRUE(p.blit.puts.empty()) << refuses;
+        EXPECT_GT(log.paints.size(), 5u) << refuses;
+        if (fx) p.bars->parentWidget()->setGraphicsEffect(nullptr);
+    }
+
+    p.blit.accepts = true;
+    p.run(0.5);
+    log.paints.clear();
+    p.blit.puts.clear();
+    auto values = p.s.ctx.values();
+    values.media.isPlaying = false;
+    p.s.ctx.update(values);
+    p.run(1);
+    EXPECT_FALSE(p.timer->isActive());
+    ASSERT_FALSE(log.paints.empty());
+    EXPECT_EQ(log.paints.back().first, p.bars);
+    EXPECT_EQ(log.paints.back().second, p.bars->rect());
 }
 
 TEST(RootView, ANewNotchRebuildsTheSides) {

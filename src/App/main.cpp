@@ -10,6 +10,7 @@
 #include "App/AppDelegate.h"
 #include "App/CameraFramesQt.h"
 #include "App/DesktopWindowsX11.h"
+#include "App/WindowBlitX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "App/SettingsWindows.h"
@@ -114,6 +115,7 @@ struct Application {
     std::unique_ptr<vanto::EventStore> eventStore;
     std::unique_ptr<vanto::AppModel> model;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
+    std::unique_ptr<vanto::WindowBlitX11> windowBlit;
     std::unique_ptr<vanto::NotchSurface> notch;
     std::unique_ptr<vanto::NotchContextBridge> notchContext;
     std::unique_ptr<vanto::CardServices> cardServices;
@@ -124,6 +126,7 @@ struct Application {
     ~Application() {
         vanto::NotchContext::shared().card = nullptr;
         vanto::NotchContext::shared().shelfPage = nullptr;
+        vanto::NotchContext::shared().blit = nullptr;
     }
 
     // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
@@ -181,6 +184,8 @@ struct Application {
         screens = std::make_unique<vanto::ScreensQt>(*sleepEvents);
         pointer = std::make_unique<vanto::PointerX11>();
         desktop = std::make_unique<vanto::DesktopWindowsX11>();
+        windowBlit = std::make_unique<vanto::WindowBlitX11>();
+        vanto::NotchContext::shared().blit = windowBlit.get();
         haptics = std::make_unique<vanto::HapticsUnavailable>();
         notch = std::make_unique<vanto::NotchSurface>(
             queue, *prefs, *model, vanto::NotchSurface::Backends{*screens, *pointer, *desktop, *haptics});

@@ -1,11 +1,14 @@
 #include "UI/Controls/MusicBars.h"
 
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/WindowBlit.h"
 
 namespace vanto {
 
@@ -131,6 +134,10 @@ void MusicBars::setBackdrop(QColor color) {
     update();
 }
 
+void MusicBars::setBlit(WindowBlit* blit) {
+    m_blit = blit;
+}
+
 void MusicBars::showEvent(QShowEvent*) {
     updateTimer();
 }
@@ -144,8 +151,7 @@ double MusicBars::elapsed() const {
     return e >= 0 && e < 1 ? e : Tween::duration;
 }
 
-std::array<int, 4> MusicBars::drawnNow() const {
-    const double scale = devicePixelRatioF();
+std::array<int, 4> MusicBars::drawnNow(double scale) const {
     auto px = m_tween.drawn(elapsed(), scale);
     for (int& p : px)
         p = std::min(p, int(std::lround(QWidget::height() * scale)));
@@ -182,12 +188,17 @@ void MusicBars::frame() {
         m_tween.to = bars(m_stepStart);
         e -= Tween::duration;
     }
-    // Painted at once, not posted: a frame is then one wake-up, and only when a bar moved a device pixel.
-    if (drawnNow() != m_painted) repaint();
+    // Only when a bar moved a device pixel; put on the window where it can be, else painted at once
+    // rather than posted, so a frame is one wake-up.
     const double scale = devicePixelRatioF();
+    if (const auto px = drawnNow(scale); px != m_painted && !put(px, scale)) repaint();
     double next = m_tween.nextChange(e, scale);
     if (next >= Tween::duration) {
-        if (!m_playing) return; // at rest
+        if (!m_playing) {
+            // At rest the backing store catches up, so a window exposed later shows the row as it is.
+            if (m_behind) update();
+            return;
+        }
         // Straight on to the next step's first change; to its start when the lead bar draws none,
         // since the others then take their end heights at once.
         const Tween following{m_tween.to, bars(m_stepStart + Tween::duration)};
@@ -198,21 +209,70 @@ void MusicBars::frame() {
     m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
 }
 
+bool MusicBars::put(const std::array<int, 4>& px, double scale) {
+    if (!m_blit || !testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !updatesEnabled()) return false;
+    QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    if (!handle || !handle->isExposed() || top->windowOpacity() < 1) return false;
+    // A fading or covered row is left to the toolkit, which knows what lies over it.
+    for (const QWidget* w = this; w && w != top; w = w->parentWidget())
+        if (w->graphicsEffect()) return false;
+    if (scale != std::round(scale) || visibleRegion() != QRegion(rect())) return false;
+    compose(px, int(scale));
+    if (!m_blit->put(top->winId(), mapTo(top, QPoint()) * int(scale), m_frame)) return false;
+    m_painted = px;
+    m_behind = true;
+    return true;
+}
+
+QRectF MusicBars::barRect(int i, int px, double scale) const {
+    constexpr double w = 2.5, gap = 2;
+    const double x = (width() - (4 * w + 3 * gap)) / 2 + i * (w + gap);
+    const double h = px / scale;
+    return QRectF(x, (QWidget::height() - h) / 2, w, h);
+}
+
+void MusicBars::compose(const std::array<int, 4>& px, int scale) {
+    const QSize size = this->size() * scale;
+    const auto key = std::make_tuple(m_color.rgba(), m_backdrop.rgba(), scale, size.width(), size.height());
+    if (key != m_columnsKey) {
+        m_columns.clear();
+        m_columnsKey = key;
+    }
+    if (m_frame.size() != size) m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_frame.fill(m_backdrop);
+    // Each bar covers device columns of its own, drawn once per height and copied in: the same
+    // pixels as painting the row, without a painter a frame.
+    for (int i = 0; i < 4; ++i) {
+        const QRectF r = barRect(i, px[i], scale);
+        const int x0 = std::max(0, int(std::floor(r.left() * scale)));
+        const int x1 = std::min(size.width(), int(std::ceil(r.right() * scale)));
+        if (x1 <= x0) continue;
+        QImage& column = m_columns[{i, px[i]}];
+        if (column.isNull()) {
+            column = QImage(x1 - x0, size.height(), QImage::Format_ARGB32_Premultiplied);
+            column.setDevicePixelRatio(scale);
+            column.fill(m_backdrop);
+            QPainter p(&column);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-x0 / double(scale), 0);
+            p.fillPath(Paint::capsule(r), m_color);
+        }
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(m_frame.scanLine(y) + x0 * 4, column.constScanLine(y), std::size_t(x1 - x0) * 4);
+    }
+}
+
 void MusicBars::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), m_backdrop);
-    p.setRenderHint(QPainter::Antialiasing);
-    constexpr double w = 2.5, gap = 2;
-    const double total = 4 * w + 3 * gap;
-    double x = (width() - total) / 2;
     const double scale = devicePixelRatioF();
-    m_painted = drawnNow();
-    for (int i = 0; i < 4; ++i) {
-        // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
-        const double h = m_painted[i] / scale;
-        p.fillPath(Paint::capsule(QRectF(x, (QWidget::height() - h) / 2, w, h)), m_color);
-        x += w + gap;
-    }
+    m_painted = drawnNow(scale);
+    m_behind = false;
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn at the device pixel the repaint decision used, so what shows is what was decided.
+    for (int i = 0; i < 4; ++i)
+        p.fillPath(Paint::capsule(barRect(i, m_painted[i], scale)), m_color);
 }
 
 } // namespace vanto

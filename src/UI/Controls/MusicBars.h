@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace vanto {
+
+class WindowBlit;
 
 // Four equaliser bars that dance while playing and rest at 3 pt otherwise.
 class MusicBars : public QWidget {
@@ -18,6 +23,9 @@ public:
     // The colour the row stands on, where it is one flat colour: the row then paints it itself, so
     // a frame redraws only its own rectangle and nothing beneath it.
     void setBackdrop(QColor color);
+    // Where the row may put its frames straight onto the window while it plays on a flat backdrop in
+    // full view; without one every frame goes through the toolkit's repaint.
+    void setBlit(WindowBlit* blit);
 
     // A bar's height in points for a time in seconds since the start of 2001 and a bar index 0...3.
     static double height(double t, int i);
@@ -58,13 +66,23 @@ private:
     void frame();
     void updateTimer();
     double elapsed() const;
-    std::array<int, 4> drawnNow() const;
+    std::array<int, 4> drawnNow(double scale) const;
+    QRectF barRect(int i, int px, double scale) const;
+    bool put(const std::array<int, 4>& px, double scale);
+    void compose(const std::array<int, 4>& px, int scale);
     bool m_playing;
     QColor m_color;
     QColor m_backdrop;
     Tween m_tween;
     double m_stepStart = 0; // on the bars' clock
     std::array<int, 4> m_painted{-1, -1, -1, -1};
+    WindowBlit* m_blit = nullptr;
+    QImage m_frame;
+    // One bar's device columns, by bar and drawn height, for the colours and scale of the key.
+    std::map<std::pair<int, int>, QImage> m_columns;
+    std::tuple<QRgb, QRgb, int, int, int> m_columnsKey;
+    // Frames were put on the window past the backing store, which still holds an older one.
+    bool m_behind = false;
     // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
     // at the start of a step in which it does not change.
     QTimer m_timer{this};

@@ -1,5 +1,6 @@
 #include "UI/Controls/Paint.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -162,6 +163,15 @@ struct Shaped {
 Shaped& shaped(const QFont& font, const QString& text) {
     static QHash<QFont, QHash<QString, Shaped>> cache;
     static int size = 0;
+    // Laid-out text holds on to font engines: it goes while the application and its fonts still exist.
+    static const bool cleared = [] {
+        qAddPostRoutine([] {
+            cache.clear();
+            size = 0;
+        });
+        return true;
+    }();
+    (void)cleared;
     // Titles and times come and go; starting afresh now and then keeps the cache small.
     if (size > 4000) {
         cache.clear();

@@ -49,6 +49,7 @@ MediaLive::MediaLive(Size notch, double side, NotchContext* ctx, QWidget* parent
     m_art = new Artwork(ctx->values().media.artwork, ctx->values().media.appIcon, art, 5);
     m_bars = new MusicBars(ctx->values().media.isPlaying, Paint::qcolor(ctx->values().media.tint));
     m_bars->setBackdrop(Qt::black); // beside the notch, on its black surface
+    m_bars->setBlit(ctx->blit);
     auto* left =
         new Framed(m_art, QSize(int(std::ceil(art)), int(std::ceil(art))), QMargins(6, 0, 0, 0), frame);
     auto* right = new Framed(m_bars, QSize(16, 12), QMargins(0, 0, 6, 0), frame);

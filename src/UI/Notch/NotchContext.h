@@ -19,6 +19,7 @@ class QWidget;
 namespace vanto {
 
 class NotchModel;
+class WindowBlit;
 
 // What the notch views read of the services and what they ask of them: the view environment of one
 // notch panel. The composition root fills it from the hub and pushes every change with update();
@@ -73,6 +74,9 @@ public:
     std::function<QWidget*(NotchModel&)> shelfPage;
     // Builds one card of the home row with its service; without it each card is an empty tile.
     std::function<QWidget*(HomeWidget, NotchModel&)> card;
+    // Where the closed notch's animated glyphs put their frames straight onto the panel; none off a
+    // desktop, and they paint through the toolkit.
+    WindowBlit* blit = nullptr;
 
     explicit NotchContext(QObject* parent = nullptr) : QObject(parent) {}
     // The application's context, filled by the composition root; panels built without one use it.
