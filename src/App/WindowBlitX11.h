@@ -14,6 +14,9 @@ class WindowBlitX11 final : public WindowBlit {
 public:
     ~WindowBlitX11() override;
     bool put(quintptr window, QPoint at, const QImage& image) override;
+    // A queue on a connection of its own, whose pictures wait in the server until their time: a
+    // connection that waits there holds back every request after it, Qt's would stall.
+    std::unique_ptr<Queue> queue() override;
 
 private:
     struct Target {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "UI/Controls/Paint.h"
 #include "UI/Controls/WindowBlit.h"
@@ -116,10 +117,12 @@ MusicBars::MusicBars(bool playing, QColor color, QWidget* parent)
 
 void MusicBars::set(bool playing, QColor color) {
     if (color != m_color) {
+        dropQueue();
         m_color = color;
         update();
     }
     if (playing != m_playing) {
+        dropQueue();
         m_playing = playing;
         tick();
         updateTimer();
@@ -127,6 +130,7 @@ void MusicBars::set(bool playing, QColor color) {
 }
 
 void MusicBars::setBackdrop(QColor color) {
+    dropQueue();
     m_backdrop = color;
     const bool flat = color.isValid() && color.alpha() == 255;
     setAttribute(Qt::WA_TranslucentBackground, !flat);
@@ -135,6 +139,9 @@ void MusicBars::setBackdrop(QColor color) {
 }
 
 void MusicBars::setBlit(WindowBlit* blit) {
+    dropQueue();
+    m_queue.reset();
+    m_queueTried = false;
     m_blit = blit;
 }
 
@@ -142,6 +149,7 @@ void MusicBars::showEvent(QShowEvent*) {
     updateTimer();
 }
 void MusicBars::hideEvent(QHideEvent*) {
+    dropQueue();
     updateTimer();
 }
 
@@ -151,11 +159,15 @@ double MusicBars::elapsed() const {
     return e >= 0 && e < 1 ? e : Tween::duration;
 }
 
-std::array<int, 4> MusicBars::drawnNow(double scale) const {
-    auto px = m_tween.drawn(elapsed(), scale);
+std::array<int, 4> MusicBars::drawnAt(double elapsed, double scale) const {
+    auto px = m_tween.drawn(elapsed, scale);
     for (int& p : px)
         p = std::min(p, int(std::lround(QWidget::height() * scale)));
     return px;
+}
+
+std::array<int, 4> MusicBars::drawnNow(double scale) const {
+    return drawnAt(elapsed(), scale);
 }
 
 void MusicBars::updateTimer() {
@@ -173,12 +185,12 @@ void MusicBars::tick() {
     m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
 }
 
-void MusicBars::frame() {
-    double e = now() - m_stepStart;
+double MusicBars::advance(double t) {
+    double e = t - m_stepStart;
     if (e < 0 || e >= 2 * Tween::duration) {
         // The clock was set or the machine slept: the timeline starts again now.
         m_tween.from = m_tween.to;
-        m_stepStart = now();
+        m_stepStart = t;
         m_tween.to = bars(m_playing ? std::optional(m_stepStart) : std::nullopt);
         e = 0;
     } else if (m_playing && e >= Tween::duration) {
@@ -188,17 +200,13 @@ void MusicBars::frame() {
         m_tween.to = bars(m_stepStart);
         e -= Tween::duration;
     }
-    // Only when a bar moved a device pixel; put on the window where it can be, else painted at once
-    // rather than posted, so a frame is one wake-up.
-    const double scale = devicePixelRatioF();
-    if (const auto px = drawnNow(scale); px != m_painted && !put(px, scale)) repaint();
+    return e;
+}
+
+std::optional<int> MusicBars::waitMs(double e, double scale) const {
     double next = m_tween.nextChange(e, scale);
     if (next >= Tween::duration) {
-        if (!m_playing) {
-            // At rest the backing store catches up, so a window exposed later shows the row as it is.
-            if (m_behind) update();
-            return;
-        }
+        if (!m_playing) return std::nullopt;
         // Straight on to the next step's first change; to its start when the lead bar draws none,
         // since the others then take their end heights at once.
         const Tween following{m_tween.to, bars(m_stepStart + Tween::duration)};
@@ -206,20 +214,158 @@ void MusicBars::frame() {
         next = Tween::duration + (first < Tween::duration ? first : 0);
     }
     const double wait = std::max(next - e, kMinFrame);
-    m_timer.start(std::max(1, int(std::ceil(wait * 1000))));
+    return std::max(1, int(std::ceil(wait * 1000)));
+}
+
+void MusicBars::frame() {
+    if (m_queued) return extendQueue();
+    const double t = now();
+    const double e = advance(t);
+    // Only when a bar moved a device pixel; put on the window where it can be, else painted at once
+    // rather than posted, so a frame is one wake-up.
+    const double scale = devicePixelRatioF();
+    if (const auto px = drawnNow(scale); px != m_painted && !put(px, scale)) repaint();
+    const auto wait = waitMs(e, scale);
+    if (!wait) {
+        // At rest the backing store catches up, so a window exposed later shows the row as it is.
+        if (m_behind) update();
+        return;
+    }
+    m_wake = t + *wait / 1000.0;
+    if (startQueue(scale)) return;
+    m_timer.start(*wait);
+}
+
+// Queued frames ----------------------------------------------------------------------------------
+
+namespace {
+// How far ahead frames are queued, and how long before the last of them the row wakes to add more.
+constexpr double kAhead = 1.0, kLead = 0.25;
+// The queue waits this long after the row was last painted by the toolkit: while something animates
+// around it, the row is painted often, and each paint drops what was queued.
+constexpr double kQuiet = 0.5;
+} // namespace
+
+MusicBars::Reckoning MusicBars::saved() const {
+    return {m_tween, m_stepStart, m_painted, m_wake};
+}
+
+void MusicBars::restore(const Reckoning& r) {
+    m_tween = r.tween;
+    m_stepStart = r.stepStart;
+    m_painted = r.painted;
+    m_wake = r.wake;
+}
+
+void MusicBars::reckon(double until, double scale, std::vector<std::pair<double, std::array<int, 4>>>* frames) {
+    // The wake-ups the timer would run, each at its due time, drawing what they would draw.
+    while (m_wake < until) {
+        const double e = advance(m_wake);
+        if (const auto px = drawnAt(e, scale); px != m_painted) {
+            if (frames) frames->emplace_back(m_wake, px);
+            m_painted = px;
+        }
+        const auto wait = waitMs(e, scale);
+        if (!wait) {
+            m_wake = std::numeric_limits<double>::infinity();
+            return;
+        }
+        m_wake += *wait / 1000.0;
+    }
+}
+
+bool MusicBars::startQueue(double scale) {
+    const double t = now();
+    if (!m_playing || std::abs(t - m_lastPaint) < kQuiet || !blitTarget(scale)) return false;
+    if (!m_queueTried) {
+        m_queueTried = true;
+        m_queue = m_blit->queue();
+    }
+    if (!m_queue) return false;
+    m_anchor = saved();
+    std::vector<std::pair<double, std::array<int, 4>>> frames;
+    reckon(t + kAhead, scale, &frames);
+    if (!send(t, scale, frames)) {
+        restore(m_anchor);
+        return false;
+    }
+    m_queued = true;
+    m_timer.start(std::max(1, int(std::ceil((m_wake - kLead - t) * 1000))));
+    return true;
+}
+
+void MusicBars::extendQueue() {
+    const double t = now();
+    const double scale = devicePixelRatioF();
+    // A clock set far or a machine that slept starts the timeline again, as the row does unqueued.
+    if (!m_playing || !blitTarget(scale) || t < m_anchor.wake - kAhead || t > m_wake + kAhead) {
+        dropQueue();
+        m_timer.stop();
+        return frame();
+    }
+    const Reckoning head = saved();
+    restore(m_anchor);
+    reckon(t, scale, nullptr);
+    m_anchor = saved();
+    restore(head);
+    std::vector<std::pair<double, std::array<int, 4>>> frames;
+    reckon(t + kAhead, scale, &frames);
+    if (!send(t, scale, frames)) {
+        dropQueue();
+        m_queue.reset();
+        m_timer.stop();
+        return frame();
+    }
+    m_timer.start(std::max(1, int(std::ceil((m_wake - kLead - t) * 1000))));
+}
+
+bool MusicBars::send(double t, double scale, const std::vector<std::pair<double, std::array<int, 4>>>& frames) {
+    const auto at = blitTarget(scale);
+    if (!at) return false;
+    std::vector<WindowBlit::Timed> timed;
+    for (const auto& [when, px] : frames) {
+        // Frames already due, after a late wake-up, show as one: the last of them, now.
+        if (when <= t && !timed.empty() && timed.back().delay <= 0) timed.pop_back();
+        compose(px, int(scale));
+        timed.push_back({when - t, m_frame.copy()});
+    }
+    if (timed.empty()) return true;
+    if (!m_queue->put(window()->winId(), *at, timed)) return false;
+    m_behind = true;
+    return true;
+}
+
+void MusicBars::dropQueue() {
+    if (!m_queued) return;
+    m_queue->drop();
+    m_queued = false;
+    // Back to the wake-up that drew what shows now, and on from there one frame at a time.
+    const double t = now();
+    restore(m_anchor);
+    if (t >= m_wake && t < m_wake + kAhead + 1) reckon(std::nextafter(t, HUGE_VAL), devicePixelRatioF(), nullptr);
+    if (std::isfinite(m_wake) && isVisible())
+        m_timer.start(std::max(1, int(std::ceil((m_wake - t) * 1000))));
+    else
+        m_timer.stop();
+}
+
+std::optional<QPoint> MusicBars::blitTarget(double scale) const {
+    if (!m_blit || !testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !updatesEnabled()) return {};
+    QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    if (!handle || !handle->isExposed() || top->windowOpacity() < 1) return {};
+    // A fading or covered row is left to the toolkit, which knows what lies over it.
+    for (const QWidget* w = this; w && w != top; w = w->parentWidget())
+        if (w->graphicsEffect()) return {};
+    if (scale != std::round(scale) || visibleRegion() != QRegion(rect())) return {};
+    return mapTo(top, QPoint()) * int(scale);
 }
 
 bool MusicBars::put(const std::array<int, 4>& px, double scale) {
-    if (!m_blit || !testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !updatesEnabled()) return false;
-    QWidget* top = window();
-    const QWindow* handle = top->windowHandle();
-    if (!handle || !handle->isExposed() || top->windowOpacity() < 1) return false;
-    // A fading or covered row is left to the toolkit, which knows what lies over it.
-    for (const QWidget* w = this; w && w != top; w = w->parentWidget())
-        if (w->graphicsEffect()) return false;
-    if (scale != std::round(scale) || visibleRegion() != QRegion(rect())) return false;
+    const auto at = blitTarget(scale);
+    if (!at) return false;
     compose(px, int(scale));
-    if (!m_blit->put(top->winId(), mapTo(top, QPoint()) * int(scale), m_frame)) return false;
+    if (!m_blit->put(window()->winId(), *at, m_frame)) return false;
     m_painted = px;
     m_behind = true;
     return true;
@@ -264,6 +410,9 @@ void MusicBars::compose(const std::array<int, 4>& px, int scale) {
 }
 
 void MusicBars::paintEvent(QPaintEvent*) {
+    // Whatever the toolkit paints here, queued frames must not come after it.
+    dropQueue();
+    m_lastPaint = now();
     QPainter p(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), m_backdrop);
     const double scale = devicePixelRatioF();

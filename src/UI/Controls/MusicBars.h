@@ -7,12 +7,14 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
+
+#include "UI/Controls/WindowBlit.h"
 
 namespace vanto {
-
-class WindowBlit;
 
 // Four equaliser bars that dance while playing and rest at 3 pt otherwise.
 class MusicBars : public QWidget {
@@ -66,9 +68,28 @@ private:
     void frame();
     void updateTimer();
     double elapsed() const;
+    double advance(double t);
+    std::optional<int> waitMs(double elapsed, double scale) const;
+    std::array<int, 4> drawnAt(double elapsed, double scale) const;
     std::array<int, 4> drawnNow(double scale) const;
     QRectF barRect(int i, int px, double scale) const;
+    std::optional<QPoint> blitTarget(double scale) const;
     bool put(const std::array<int, 4>& px, double scale);
+    // Frames put ahead into the desktop's queue, so that the row wakes about once a second rather
+    // than at every frame.
+    struct Reckoning {
+        Tween tween;
+        double stepStart;
+        std::array<int, 4> painted;
+        double wake;
+    };
+    Reckoning saved() const;
+    void restore(const Reckoning& r);
+    void reckon(double until, double scale, std::vector<std::pair<double, std::array<int, 4>>>* frames);
+    bool startQueue(double scale);
+    void extendQueue();
+    bool send(double t, double scale, const std::vector<std::pair<double, std::array<int, 4>>>& frames);
+    void dropQueue();
     void compose(const std::array<int, 4>& px, int scale);
     bool m_playing;
     QColor m_color;
@@ -83,6 +104,14 @@ private:
     std::tuple<QRgb, QRgb, int, int, int> m_columnsKey;
     // Frames were put on the window past the backing store, which still holds an older one.
     bool m_behind = false;
+    std::unique_ptr<WindowBlit::Queue> m_queue;
+    bool m_queueTried = false;
+    // While frames wait in the queue, the row's members stand at the last of them and m_wake is the
+    // wake-up after it; the anchor is the row at a wake-up at or before now, to reckon back from.
+    bool m_queued = false;
+    double m_wake = 0;
+    Reckoning m_anchor;
+    double m_lastPaint = -1e300; // on the bars' clock
     // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
     // at the start of a step in which it does not change.
     QTimer m_timer{this};
