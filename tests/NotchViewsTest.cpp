@@ -506,18 +506,40 @@ struct FakeBlit : WindowBlit {
         quintptr window;
         QPoint at;
         QImage image;
+        double when = 0; // on the bars' clock
     };
     std::vector<Put> puts;
     bool put(quintptr window, QPoint at, const QImage& image) override {
-        if (accepts) puts.push_back({window, at, image.copy()});
+        if (accepts) puts.push_back({window, at, image.copy(), MusicBars::now()});
         return accepts;
     }
 };
 
+// Also holds pictures for later, as a desktop with a queue does, each with the time it is due.
+struct QueueingBlit : FakeBlit {
+    std::vector<Put> held;
+    int drops = 0;
+    struct Held : Queue {
+        QueueingBlit& blit;
+        explicit Held(QueueingBlit& b) : blit(b) {}
+        bool put(quintptr window, QPoint at, const std::vector<Timed>& frames) override {
+            for (const auto& f : frames)
+                blit.held.push_back({window, at, f.image.copy(), MusicBars::now() + f.delay});
+            return true;
+        }
+        void drop() override {
+            ++blit.drops;
+            std::erase_if(blit.held, [](const Put& p) { return p.when > MusicBars::now(); });
+        }
+    };
+    std::unique_ptr<Queue> queue() override { return std::make_unique<Held>(*this); }
+};
+
 // The closed notch with the media activity on screen, its bars on a virtual clock.
+template <class Blit = FakeBlit>
 struct PlayingScene {
     NotchScene s;
-    FakeBlit blit;
+    Blit blit;
     double now = 1000.25;
     MusicBars* bars = nullptr;
     QTimer* timer = nullptr;
@@ -534,14 +556,17 @@ struct PlayingScene {
         bars = s.root->findChild<MusicBars*>();
         timer = bars ? bars->findChild<QTimer*>() : nullptr;
     }
-    // Runs the bars' wake-ups for that long, each as if the single shot they asked for had fired.
-    void run(double seconds) {
-        for (const double end = now + seconds; now < end && timer->isActive();) {
+    // Runs the bars' wake-ups for that long, each as if the single shot they asked for had fired,
+    // and counts them.
+    int run(double seconds) {
+        int wakes = 0;
+        for (const double end = now + seconds; now < end && timer->isActive(); ++wakes) {
             now += timer->interval() / 1000.0;
             timer->stop(); // as a single shot that fired
             QMetaObject::invokeMethod(timer, "timeout");
             QCoreApplication::sendPostedEvents();
         }
+        return wakes;
     }
 };
 } // namespace
@@ -551,7 +576,7 @@ struct PlayingScene {
 // A fading row, or a desktop that refuses, paints through the toolkit; at rest the toolkit's copy
 // catches up.
 TEST(RootView, PlayingBarsPutTheirFramesOnTheWindowWhereTheyCan) {
-    PlayingScene p;
+    PlayingScene<> p;
     ASSERT_TRUE(p.bars && p.timer && p.timer->isActive());
     PaintLog log(p.s.root.get());
     p.run(2);
@@ -591,6 +616,94 @@ TEST(RootView, PlayingBarsPutTheirFramesOnTheWindowWhereTheyCan) {
     ASSERT_FALSE(log.paints.empty());
     EXPECT_EQ(log.paints.back().first, p.bars);
     EXPECT_EQ(log.paints.back().second, p.bars->rect());
+}
+
+namespace {
+// What shows of the bars from `from` on: each picture at the time it is put, in order.
+std::vector<std::pair<double, QImage>> shown(std::vector<FakeBlit::Put> puts, double from, double to) {
+    std::stable_sort(puts.begin(), puts.end(), [](const auto& a, const auto& b) { return a.when < b.when; });
+    std::vector<std::pair<double, QImage>> out;
+    for (const auto& p : puts)
+        if (p.when >= from && p.when < to) out.emplace_back(p.when, p.image);
+    return out;
+}
+} // namespace
+
+// Where the desktop holds pictures for later, the playing bars queue about a second of frames at a
+// time and wake about once a second for more, where they would wake for each frame; what shows is
+// the same frames at the same times. A paint of the row drops what waits, and the row goes on one
+// frame at a time until things are quiet again.
+TEST(RootView, PlayingBarsQueueTheSameFramesAheadAndWakeLessOften) {
+    // Both from the same moment, past the first step (which starts from the heights at construction).
+    std::vector<FakeBlit::Put> each;
+    int wakesEach = 0;
+    {
+        PlayingScene<> p;
+        ASSERT_TRUE(p.timer && p.timer->isActive());
+        p.run(1);
+        wakesEach = p.run(3);
+        each = p.blit.puts;
+    }
+    PlayingScene<QueueingBlit> queued;
+    ASSERT_TRUE(queued.timer && queued.timer->isActive());
+    const double start = queued.now;
+    EXPECT_GT(queued.run(1), 5) << "still one frame at a time while the row was just painted";
+    ASSERT_FALSE(queued.blit.held.empty()) << "queued once quiet";
+    const int wakesQueued = queued.run(3);
+    EXPECT_GT(wakesEach, 3 * 12);
+    EXPECT_LE(wakesQueued, 3 * 2);
+    std::vector<FakeBlit::Put> all = queued.blit.puts;
+    all.insert(all.end(), queued.blit.held.begin(), queued.blit.held.end());
+    const auto a = shown(each, start + 0.3, start + 4), b = shown(all, start + 0.3, start + 4);
+    ASSERT_GT(a.size(), 3u * 12);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a[i].first, b[i].first, 1e-9) << i;
+        EXPECT_EQ(a[i].second, b[i].second) << i << " at " << a[i].first;
+    }
+    for (const auto& h : queued.blit.held) {
+        EXPECT_EQ(h.window, queued.s.root->winId());
+        EXPECT_EQ(h.at, queued.bars->mapTo(queued.s.root.get(), QPoint()));
+    }
+
+    // A paint drops what waits; the frames go one at a time again, then into the queue once quiet.
+    const std::size_t held = queued.blit.held.size(), puts = queued.blit.puts.size();
+    queued.bars->update();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queued.blit.drops, 1);
+    for (const auto& h : queued.blit.held)
+        EXPECT_LE(h.when, queued.now);
+    EXPECT_LT(queued.blit.held.size(), held);
+    EXPECT_GT(queued.run(0.4), 3);
+    EXPECT_GT(queued.blit.puts.size(), puts);
+    const std::size_t kept = queued.blit.held.size();
+    queued.run(1);
+    EXPECT_GT(queued.blit.held.size(), kept);
+
+    // So does a widget shown over the row, which the toolkit paints without the row beneath.
+    auto* cover = new QWidget(queued.bars->parentWidget());
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(queued.bars->geometry());
+    cover->show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queued.blit.drops, 2);
+    for (const auto& h : queued.blit.held)
+        EXPECT_LE(h.when, queued.now);
+    delete cover;
+    queued.run(1);
+
+    // Pausing drops them too, and the row settles on its own timer.
+    auto values = queued.s.ctx.values();
+    values.media.isPlaying = false;
+    const int drops = queued.blit.drops;
+    queued.s.ctx.update(values);
+    EXPECT_EQ(queued.blit.drops, drops + 1);
+    for (const auto& h : queued.blit.held)
+        EXPECT_LE(h.when, queued.now);
+    queued.run(1);
+    EXPECT_FALSE(queued.timer->isActive());
 }
 
 TEST(RootView, ANewNotchRebuildsTheSides) {

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
@@ -70,4 +71,46 @@ TEST(WindowBlitX11, PutsThePictureOnTheWindowAtItsPlace) {
     const xcb_window_t gone = xcb_generate_id(c);
     EXPECT_FALSE(blit.put(gone, QPoint(), red));
     EXPECT_TRUE(blit.put(panel.winId(), QPoint(0, 0), red));
+}
+
+// Queued pictures wait in the server until their time, without the program; those dropped, or
+// left waiting by a queue that goes, never show, and what is added after a drop does not wait
+// behind them. The server's own clock is the one that counts here, so the test waits on it.
+TEST(WindowBlitX11, QueuedPicturesShowAtTheirTimeAndDroppedOnesNever) {
+    ASSERT_NE(X11::connection(), nullptr) << "needs an X11 display";
+    Panel panel;
+    panel.show();
+    ASSERT_TRUE(test::spin([&] { return panel.windowHandle()->isExposed() && panel.painted; }));
+    QCoreApplication::processEvents();
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    auto filled = [](QColor c) {
+        QImage image(16, 12, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c);
+        return image;
+    };
+    auto at = [&] { return pixel(window, 12, 10) & 0xffffff; };
+    WindowBlitX11 blit;
+    auto queue = blit.queue();
+    ASSERT_NE(queue, nullptr);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(queue->put(panel.winId(), QPoint(10, 8), {{0, filled(Qt::red)}, {0.4, filled(Qt::green)}}));
+    ASSERT_TRUE(test::spin([&] { return at() == 0xff0000u; }, 2000));
+    if (clock.elapsed() < 300) EXPECT_EQ(at(), 0xff0000u) << "the later one came early";
+    ASSERT_TRUE(test::spin([&] { return at() == 0x00ff00u; }, 3000));
+    EXPECT_GE(clock.elapsed(), 390);
+
+    ASSERT_TRUE(queue->put(panel.winId(), QPoint(10, 8), {{0.3, filled(Qt::white)}}));
+    queue->drop();
+    clock.restart();
+    ASSERT_TRUE(queue->put(panel.winId(), QPoint(10, 8), {{0, filled(Qt::yellow)}}));
+    ASSERT_TRUE(test::spin([&] { return at() == 0xffff00u; }, 2000));
+    EXPECT_LT(clock.elapsed(), 250) << "waited behind the dropped picture";
+
+    ASSERT_TRUE(queue->put(panel.winId(), QPoint(10, 8), {{0.2, filled(Qt::white)}}));
+    queue.reset();
+    test::spin([] { return false; }, 500);
+    EXPECT_EQ(at(), 0xffff00u);
+    EXPECT_EQ(pixel(window, 9, 8) & 0xffffff, 0x0000ffu);
 }

@@ -214,7 +214,11 @@ public:
 
     void drop() override {
         xcb_connection_t* qt = X11::connection();
-        if (!qt || xcb_connection_has_error(m_c) || steadyMs() > m_lastDue + 1) return;
+        // Past the last due time with a margin for a busy server, nothing waits any more.
+        if (!qt || xcb_connection_has_error(m_c) || m_lastDue == 0 || steadyMs() > m_lastDue + 100) {
+            m_lastDue = 0;
+            return;
+        }
         for (const auto& [window, t] : m_targets)
             xcb_set_clip_rectangles(qt, XCB_CLIP_ORDERING_UNSORTED, t.gc, 0, 0, 0, nullptr);
         ++m_epoch;

@@ -287,9 +287,14 @@ bool MusicBars::startQueue(double scale) {
     reckon(t + kAhead, scale, &frames);
     if (!send(t, scale, frames)) {
         restore(m_anchor);
+        m_queue.reset(); // a desktop that refused once is not asked at every frame
         return false;
     }
     m_queued = true;
+    // Something the toolkit draws over the row need not paint the row itself: a repaint of the
+    // window is where to look.
+    m_watched = window();
+    m_watched->installEventFilter(this);
     m_timer.start(std::max(1, int(std::ceil((m_wake - kLead - t) * 1000))));
     return true;
 }
@@ -339,14 +344,23 @@ void MusicBars::dropQueue() {
     if (!m_queued) return;
     m_queue->drop();
     m_queued = false;
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = nullptr;
     // Back to the wake-up that drew what shows now, and on from there one frame at a time.
     const double t = now();
     restore(m_anchor);
     if (t >= m_wake && t < m_wake + kAhead + 1) reckon(std::nextafter(t, HUGE_VAL), devicePixelRatioF(), nullptr);
-    if (std::isfinite(m_wake) && isVisible())
-        m_timer.start(std::max(1, int(std::ceil((m_wake - t) * 1000))));
-    else
-        m_timer.stop();
+    const double wait = m_wake - t;
+    // A clock set since wakes the row at once, which then starts its timeline again.
+    if (isVisible()) m_timer.start(wait >= 0 && wait < kAhead + 1 ? std::max(1, int(std::ceil(wait * 1000))) : 1);
+    else m_timer.stop();
+}
+
+bool MusicBars::eventFilter(QObject* watched, QEvent* event) {
+    if (m_queued && watched == m_watched && event->type() == QEvent::UpdateRequest &&
+        !blitTarget(devicePixelRatioF()))
+        dropQueue();
+    return false;
 }
 
 std::optional<QPoint> MusicBars::blitTarget(double scale) const {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -62,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tick();
@@ -112,6 +114,7 @@ private:
     double m_wake = 0;
     Reckoning m_anchor;
     double m_lastPaint = -1e300; // on the bars' clock
+    QPointer<QWidget> m_watched;
     // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
     // at the start of a step in which it does not change.
     QTimer m_timer{this};
