@@ -527,6 +527,7 @@ struct QueueingBlit : FakeBlit {
                 blit.held.push_back({window, at, f.image.copy(), MusicBars::now() + f.delay});
             return true;
         }
+        ~Held() override { drop(); }
         void drop() override {
             ++blit.drops;
             std::erase_if(blit.held, [](const Put& p) { return p.when > MusicBars::now(); });
@@ -704,6 +705,20 @@ TEST(RootView, PlayingBarsQueueTheSameFramesAheadAndWakeLessOften) {
         EXPECT_LE(h.when, queued.now);
     queued.run(1);
     EXPECT_FALSE(queued.timer->isActive());
+
+    // A moment that takes the activity's place leaves nothing waiting, whether the row fades or goes.
+    values.media.isPlaying = true;
+    queued.s.ctx.update(values);
+    queued.run(1.5);
+    const std::size_t before = queued.blit.held.size();
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(std::any_of(queued.blit.held.begin(), queued.blit.held.end(),
+                            [&](const auto& h) { return h.when > queued.now; }));
+    queued.s.env.moment = Moment(Moment::Volume{0.5, false});
+    queued.s.env.queue.runUntilIdle();
+    QCoreApplication::sendPostedEvents();
+    for (const auto& h : queued.blit.held)
+        EXPECT_LE(h.when, queued.now);
 }
 
 TEST(RootView, ANewNotchRebuildsTheSides) {
