@@ -87,6 +87,8 @@ private:
     };
     Reckoning saved() const;
     void restore(const Reckoning& r);
+    // Runs the wake-ups the timer would run, from the one due at m_wake to the last before `until`,
+    // each at its due time; the heights of those that draw something new go to `frames`.
     void reckon(double until, double scale, std::vector<std::pair<double, std::array<int, 4>>>* frames);
     bool startQueue(double scale);
     void extendQueue();
@@ -116,7 +118,8 @@ private:
     double m_lastPaint = -1e300; // on the bars' clock
     QPointer<QWidget> m_watched;
     // One timer for the whole timeline: it wakes only when the lead bar's drawn height changes, or
-    // at the start of a step in which it does not change.
+    // at the start of a step in which it does not change; while frames are queued, a little before
+    // the last of them.
     QTimer m_timer{this};
 };
 
