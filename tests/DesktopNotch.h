@@ -23,12 +23,13 @@ struct DesktopNotch {
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
     HapticsUnavailable haptics;
+    NotchContext context;
     NotchSurface surface;
     NotchContextBridge bridge;
 
     DesktopNotch(MainQueue& queue, Prefs& prefs, AppModel& app)
-        : surface(queue, prefs, app, {screens, pointer, desktop, haptics}),
-          bridge(NotchContext::shared(), app, prefs) {}
+        : surface(queue, prefs, app, context, {screens, pointer, desktop, haptics}),
+          bridge(context, app, prefs, surface.manager()) {}
 
     // Starts the surface; the first display's controller once its panel is up, else null.
     NotchWindowController* start(AppModel& app) {

@@ -15,6 +15,7 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/Haptics.h"
 #include "Model/Shell/Prefs.h"
+#include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 #include "fakes/FakeDefaultsStore.h"
 
@@ -41,7 +42,6 @@ template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 3000) {
     }
     return pred();
 }
-
 
 // Another client on the X server: the user's application, a player, a window manager.
 struct OtherClient {
@@ -143,16 +143,18 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
     ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
+    NotchContext context;
     std::map<std::uint32_t, NotchPanel*> panels;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m, desktop);
+        auto p = std::make_unique<NotchPanel>(m, context, desktop);
         panels[m.displayID] = p.get();
         return p;
     });
     pointerTo(100, 500);
     manager.start();
     ASSERT_TRUE(manager.followsPointer());
-    ASSERT_TRUE(waitUntil([&] { return panels.size() == 1 && anyVisible && panels.begin()->second->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return panels.size() == 1 && anyVisible && panels.begin()->second->isVisible(); }));
     ASSERT_EQ(panels.size(), 1u);
     NotchPanel* panel = panels.begin()->second;
     NotchModel& model = manager.controllers().begin()->second->model();
@@ -194,9 +196,10 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     ScreensQt screens(sleep);
     PointerX11 pointer;
     DesktopWindowsX11 desktop;
+    NotchContext context;
     NotchPanel* panel = nullptr;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m, desktop);
+        auto p = std::make_unique<NotchPanel>(m, context, desktop);
         panel = p.get();
         return p;
     });
@@ -231,7 +234,8 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     NotchModel model(
         1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
     DesktopWindowsX11 desktop;
-    NotchPanel panel(model, desktop);
+    NotchContext context;
+    NotchPanel panel(model, context, desktop);
     panel.setCollectionBehavior(0x51);
     panel.setFrame(Rect{624, 924, 265, 58});
     panel.orderFront();

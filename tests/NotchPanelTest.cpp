@@ -6,6 +6,7 @@
 
 #include "App/DesktopWindowsX11.h"
 #include "NotchTestEnv.h"
+#include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 #include "UI/Notch/NotchRootView.h"
 
@@ -18,7 +19,8 @@ struct NotchPanelTest : ::testing::Test {
     NotchTestEnv t;
     NotchModel model{1, laptopGeometry(), *t.env};
     DesktopWindowsX11 desktop;
-    NotchPanel panel{model, desktop};
+    NotchContext context;
+    NotchPanel panel{model, context, desktop};
     int pastes = 0;
     bool answer = true;
 

@@ -23,14 +23,13 @@ QImage imageOf(const ImagePtr& p) {
 }
 } // namespace
 
-NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links)
+NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, NotchManager& notch,
+                                       UrlOpener* links)
     : m_ctx(ctx), m_app(app), m_prefs(prefs) {
     auto& a = ctx.actions;
     a.dismissMoment = [&app] { app.dismissMoment(); };
-    a.openHome = [] {
-        if (NotchManager::hasShared()) NotchManager::shared().open(NotchTab::home);
-    };
-    a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
+    a.openHome = [&notch] { notch.open(NotchTab::home); };
+    a.isPaused = [&notch] { return notch.paused; };
     a.quit = [] { QCoreApplication::quit(); };
     if (links) a.join = [links](const CalendarEvent& e) { e.join(*links); };
     if (app.reminders) {
