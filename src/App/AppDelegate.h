@@ -27,8 +27,9 @@ public:
     // What the start calls into, filled by the composition root as each part exists. An unset
     // entry is a part this build does not have; its step is skipped.
     struct Hooks {
-        // Makes the settings store, Prefs, AppModel and the notch surface and attaches them; only a
-        // copy that passed the single-instance check does, so a later copy touches no setting.
+        // Makes the settings store, Prefs, AppModel and the notch surface and attaches them (the
+        // start needs them); only a copy that passed the single-instance check does, so a later
+        // copy touches no setting.
         std::function<void()> createModel;
         std::function<void()> startUpdater;
         std::function<void()> startNotch;

@@ -31,13 +31,11 @@ struct NotchSurface::Parts {
               .dismissMoment = [&app] { app.dismissMoment(); },
               .contentWidth =
                   [&prefs, &app](const std::vector<HomeWidget>& widgets) {
-                      const std::size_t shown = app.ai ? app.ai->shownClaudeAccounts().size() : 0;
-                      return HomeLayout::contentWidth(widgets, prefs, shown);
+                      return HomeLayout::contentWidth(widgets, prefs, app.ai->shownClaudeAccounts().size());
                   },
               // The AI card widens with every Claude account it shows.
               .observeRowWidth =
                   [&app](std::function<void()> changed) {
-                      if (!app.ai) return Subscription();
                       return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
                   },
               .pasteToShelf = [&app] { app.shelf->paste(); },

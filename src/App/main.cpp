@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
     vanto::AppUpdater updater;
     Application application;
     vanto::AppDelegate delegate(queue, instance, args);
-    // Made with the hub; destroyed before the delegate, as its hooks point into it.
+    // Made with the hub by the copy that runs on; destroyed before the delegate and the parts it uses.
     std::unique_ptr<vanto::AppCommands> commands;
     // Only the copy that runs on loads the fonts, reads the settings and makes the rest, each part
     // with the ones it uses.
