@@ -3,6 +3,7 @@
 #include "App/DesktopWindowsX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/PointerX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SleepEventsLogind.h"
@@ -19,9 +20,10 @@ namespace vanto::test {
 // The application's notch surface on the backends of the private desktop, tied to a hub.
 struct DesktopNotch {
     SleepEventsLogind sleep;
-    ScreensQt screens{sleep};
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens{sleep, activeWindow};
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop{activeWindow};
     HapticsUnavailable haptics;
     NotchContext context;
     NotchSurface surface;

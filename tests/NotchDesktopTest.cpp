@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "App/DesktopWindowsX11.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/PointerX11.h"
 #include "Linux/QtMainQueue.h"
 #include "Linux/ScreensQt.h"
@@ -64,7 +65,8 @@ struct OtherClient {
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     ASSERT_TRUE(screens.available());
     const auto list = screens.screens();
     ASSERT_EQ(list.size(), 1u);
@@ -140,9 +142,10 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
                          .dismissMoment = [&] { moment = std::nullopt; },
                          .setAnyNotchVisible = [&](bool v) { anyVisible = v; }};
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop(activeWindow);
     NotchContext context;
     std::map<std::uint32_t, NotchPanel*> panels;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
@@ -193,9 +196,10 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     Published<Live> live{Live::none};
     NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop(activeWindow);
     NotchContext context;
     NotchPanel* panel = nullptr;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
@@ -233,7 +237,8 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     NotchModel model(
         1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
-    DesktopWindowsX11 desktop;
+    ActiveWindowX11 activeWindow;
+    DesktopWindowsX11 desktop(activeWindow);
     NotchContext context;
     NotchPanel panel(model, context, desktop);
     panel.setCollectionBehavior(0x51);
@@ -252,7 +257,7 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
     // The display with the keyboard is the one under the user's active window.
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ScreensQt screens(sleep, activeWindow);
     EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
 
     panel.setCollectionBehavior(0x151);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "App/DesktopWindowsX11.h"
+#include "Linux/ActiveWindowX11.h"
 #include "NotchTestEnv.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
@@ -18,7 +19,8 @@ namespace {
 struct NotchPanelTest : ::testing::Test {
     NotchTestEnv t;
     NotchModel model{1, laptopGeometry(), *t.env};
-    DesktopWindowsX11 desktop;
+    ActiveWindowX11 activeWindow;
+    DesktopWindowsX11 desktop{activeWindow};
     NotchContext context;
     NotchPanel panel{model, context, desktop};
     int pastes = 0;

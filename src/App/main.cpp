@@ -43,6 +43,7 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/ProcessPosix.h"
 #include "Linux/QtMainQueue.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SingleInstanceLocalSocket.h"
 #include "Linux/SleepEventsLogind.h"
@@ -104,6 +105,8 @@ struct Application {
     std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
     std::unique_ptr<vanto::SystemSoundPaplay> sound;
     // The notch surface's displays, pointer, windows and haptic device.
+    // The window manager's active window, watched once for the screens and the panels.
+    std::unique_ptr<vanto::ActiveWindowX11> activeWindow;
     std::unique_ptr<vanto::ScreensQt> screens;
     std::unique_ptr<vanto::PointerX11> pointer;
     std::unique_ptr<vanto::DesktopWindowsX11> desktop;
@@ -181,9 +184,10 @@ struct Application {
         ports.credentials = credentials.get();
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
         createMediaKeyTap();
-        screens = std::make_unique<vanto::ScreensQt>(*sleepEvents);
+        activeWindow = std::make_unique<vanto::ActiveWindowX11>();
+        screens = std::make_unique<vanto::ScreensQt>(*sleepEvents, *activeWindow);
         pointer = std::make_unique<vanto::PointerX11>();
-        desktop = std::make_unique<vanto::DesktopWindowsX11>();
+        desktop = std::make_unique<vanto::DesktopWindowsX11>(*activeWindow);
         windowBlit = std::make_unique<vanto::WindowBlitX11>();
         context.blit = windowBlit.get();
         haptics = std::make_unique<vanto::HapticsUnavailable>();
