@@ -11,6 +11,7 @@
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/MusicBars.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 
 namespace vanto::test {
@@ -22,7 +23,7 @@ NotchScene::NotchScene(NotchGeometry geometry) {
     ctx.clock = [this] { return env.queue.now(); };
     NotchContext::Values v;
     v.media.isPlaying = true;
-    v.media.tint = Color::systemPink();
+    v.media.tint = Palette::systemPink();
     v.timer = {0.62, 272.4, true, "", 300};
     v.awake.endDate = env.queue.now() + std::chrono::minutes(95);
     v.battery = BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false};

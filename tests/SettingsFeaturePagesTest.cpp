@@ -10,6 +10,7 @@
 #include "NotchRender.h"
 #include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "SettingsTestEnv.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Settings/AISettings.h"
 #include "UI/Settings/AlertSettings.h"
 #include "UI/Settings/AwakeSettings.h"
@@ -265,15 +266,15 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         const std::string markup = "<b>Work</b>";
         if (p == SettingsPage::tasks) {
             s.app->reminders->lists =
-                std::vector<RemindersService::ListInfo>{{"w", markup, Color::systemGreen()},
-                                                        {"h", "Home", Color::systemOrange()},
-                                                        {"s", "Shopping", Color::systemBlue()}};
+                std::vector<RemindersService::ListInfo>{{"w", markup, Palette::systemGreen()},
+                                                        {"h", "Home", Palette::systemOrange()},
+                                                        {"s", "Shopping", Palette::systemBlue()}};
             s.app->reminders->access = RemindersService::Access::granted;
         } else {
             s.app->calendar->calendars =
-                std::vector<CalendarService::CalendarInfo>{{"w", markup, Color::systemGreen()},
-                                                           {"h", "Home", Color::systemOrange()},
-                                                           {"s", "Sport", Color::systemBlue()}};
+                std::vector<CalendarService::CalendarInfo>{{"w", markup, Palette::systemGreen()},
+                                                           {"h", "Home", Palette::systemOrange()},
+                                                           {"s", "Sport", Palette::systemBlue()}};
             s.app->calendar->access = CalendarService::Access::granted;
         }
         settle();
@@ -296,10 +297,10 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         // A list removed by another program goes from the page.
         if (p == SettingsPage::tasks) {
             s.app->reminders->lists =
-                std::vector<RemindersService::ListInfo>{{"h", "Home", Color::systemOrange()}};
+                std::vector<RemindersService::ListInfo>{{"h", "Home", Palette::systemOrange()}};
         } else {
             s.app->calendar->calendars =
-                std::vector<CalendarService::CalendarInfo>{{"h", "Home", Color::systemOrange()}};
+                std::vector<CalendarService::CalendarInfo>{{"h", "Home", Palette::systemOrange()}};
         }
         settle();
         EXPECT_EQ(control<ToggleSwitch>(*view, "list-w"), nullptr);

@@ -7,6 +7,7 @@
 
 #include "Core/Published.h"
 #include "Model/Services/BatteryState.h"
+#include "Model/Shell/Live.h"
 #include "Model/Shell/Moment.h"
 #include "Ports/MainQueue.h"
 
