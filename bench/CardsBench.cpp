@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "Model/Services/KeepAwake.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "Model/Services/RemindersService.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Cards/AwakeWidget.h"
@@ -19,6 +18,7 @@
 #include "fakes/FakeEventStore.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 using namespace vanto;
 

@@ -13,6 +13,7 @@
 #include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
 #include "NotchTestEnv.h"
+#include "UI/Notch/NotchContext.h"
 #include "fakes/FakeHotKeys.h"
 #include "fakes/FakeHubPorts.h"
 #include "fakes/FakePanelWindow.h"
@@ -34,6 +35,7 @@ struct AppCommandsTest : ::testing::Test {
     FakePointerMonitor pointer;
     FakePowerAssertions assertions;
     FakeSingleInstance instance;
+    NotchContext context;
     std::unique_ptr<NotchManager> manager;
     FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
@@ -48,19 +50,23 @@ struct AppCommandsTest : ::testing::Test {
         screens.list = {FakeScreens::notched(1)};
         manager = std::make_unique<NotchManager>(
             *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
-        auto hotKeys = std::make_unique<FakeHotKeys>();
-        keys = hotKeys.get();
-        commands = std::make_unique<AppCommands>(t.queue, delegate, updater, std::move(hotKeys));
-        commands->install();
         delegate.hooks.createModel = [this] {
-            Prefs::setShared(t.prefs.get());
             AppModel::Ports ports = fakes.ports();
             ports.powerAssertions = &assertions;
             model = std::make_unique<AppModel>(t.queue, *t.prefs, ports);
-            AppModel::setShared(model.get());
+            delegate.attach({.app = *model, .prefs = *t.prefs, .notch = *manager});
+            auto hotKeys = std::make_unique<FakeHotKeys>();
+            keys = hotKeys.get();
+            commands = std::make_unique<AppCommands>(AppCommands::Parts{.queue = t.queue,
+                                                                        .delegate = delegate,
+                                                                        .updater = updater,
+                                                                        .app = *model,
+                                                                        .prefs = *t.prefs,
+                                                                        .notch = *manager},
+                                                     std::move(hotKeys));
+            commands->install(context);
         };
         delegate.hooks.startNotch = [this] {
-            NotchManager::setShared(manager.get());
             model->isPaused = [this] { return manager->paused; };
             model->hasAnyNotchVisible = true; // as the notch surface tells it
             manager->start();
@@ -72,9 +78,6 @@ struct AppCommandsTest : ::testing::Test {
     void TearDown() override {
         Log::setSink(oldSink);
         commands.reset();
-        NotchManager::setShared(nullptr);
-        AppModel::setShared(nullptr);
-        Prefs::setShared(nullptr);
     }
     NotchModel& notch() { return manager->controllers().at(1)->model(); }
     void url(const std::string& u) { delegate.hooks.handleURL(u); }

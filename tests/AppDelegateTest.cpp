@@ -10,6 +10,7 @@
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
+#include "NotchManagerOnFakes.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHubPorts.h"
 #include "fakes/FakeMainQueue.h"
@@ -33,7 +34,6 @@ protected:
         h.createModel = [this] {
             steps.push_back("model");
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
-            Prefs::setShared(prefs.get());
             AppModel::Ports ports = fakes.ports();
             ports.processes = &processes;
             ports.applications = &apps;
@@ -42,7 +42,7 @@ protected:
             ports.adapter = MediaController::AdapterPaths{"/usr/lib/vanto/adapter"};
             model = std::make_unique<AppModel>(queue, *prefs, ports);
             model->keyTap.disable = [this] { steps.push_back("tap off"); };
-            AppModel::setShared(model.get());
+            delegate.attach({.app = *model, .prefs = *prefs, .notch = notch.manager});
         };
         h.startUpdater = [this] { steps.push_back("updater"); };
         h.startNotch = [this] {
@@ -58,10 +58,6 @@ protected:
         h.menuBegan = [this] { steps.push_back("menu+"); };
         h.menuEnded = [this] { steps.push_back("menu-"); };
     }
-    ~AppDelegateTest() override {
-        AppModel::setShared(nullptr);
-        Prefs::setShared(nullptr);
-    }
 
     FakeMainQueue queue;
     test::FakeProcessLauncher processes;
@@ -73,6 +69,7 @@ protected:
     std::unique_ptr<Prefs> prefs;
     test::FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
+    test::NotchManagerOnFakes notch;
     AppDelegate delegate;
     std::vector<std::string> steps;
 };

@@ -339,10 +339,3 @@ TEST_F(AppModelTest, StartComputesTheLiveActivityAndAppliesTheHudModeOnTheNextTu
     queue.runUntilIdle();
     EXPECT_EQ(tapCalls.size(), 4u);
 }
-
-TEST_F(AppModelTest, SharedIsWhatTheCompositionRootInstalls) {
-    EXPECT_FALSE(AppModel::hasShared());
-    AppModel::setShared(&model);
-    EXPECT_EQ(&AppModel::shared(), &model);
-    AppModel::setShared(nullptr);
-}

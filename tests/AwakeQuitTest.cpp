@@ -7,6 +7,7 @@
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
+#include "NotchManagerOnFakes.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHubPorts.h"
@@ -29,23 +30,18 @@ protected:
         };
         delegate.hooks.createModel = [this] {
             prefs = std::make_unique<Prefs>(store, [] { return Prefs::ToolsOnMachine{}; });
-            Prefs::setShared(prefs.get());
             AppModel::Ports ports = fakes.ports();
             ports.powerAssertions = &assertions;
             ports.commands = &commands;
             model = std::make_unique<AppModel>(queue, *prefs, ports);
             model->keyTap.disable = [this] { steps.push_back("tap off"); };
-            AppModel::setShared(model.get());
+            delegate.attach({.app = *model, .prefs = *prefs, .notch = notch.manager});
         };
         commands.respond = [this](const FakeCommandRunner::Call& c) {
             steps.push_back(c.args.at(2));
             return std::optional<int>(0);
         };
         store.seed("awakeLidClosed", true);
-    }
-    ~AwakeQuit() override {
-        AppModel::setShared(nullptr);
-        Prefs::setShared(nullptr);
     }
 
     FakeMainQueue queue;
@@ -56,6 +52,7 @@ protected:
     std::unique_ptr<Prefs> prefs;
     FakeHubPorts fakes;
     std::unique_ptr<AppModel> model;
+    NotchManagerOnFakes notch;
     AppDelegate delegate;
     std::vector<std::string> steps;
 };

@@ -5,7 +5,6 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Model/Services/KeepAwake.h"
 #include "Model/Shell/Prefs.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "UI/Cards/AwakeWidget.h"
 #include "UI/Cards/DurationRuler.h"
 #include "UI/Notch/NotchContext.h"
@@ -13,6 +12,7 @@
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakePowerSources.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 using namespace vanto;
 using namespace std::chrono_literals;

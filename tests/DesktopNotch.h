@@ -3,6 +3,7 @@
 #include "App/DesktopWindowsX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/PointerX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SleepEventsLogind.h"
@@ -19,16 +20,18 @@ namespace vanto::test {
 // The application's notch surface on the backends of the private desktop, tied to a hub.
 struct DesktopNotch {
     SleepEventsLogind sleep;
-    ScreensQt screens{sleep};
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens{sleep, activeWindow};
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop{activeWindow};
     HapticsUnavailable haptics;
+    NotchContext context;
     NotchSurface surface;
     NotchContextBridge bridge;
 
     DesktopNotch(MainQueue& queue, Prefs& prefs, AppModel& app)
-        : surface(queue, prefs, app, {screens, pointer, desktop, haptics}),
-          bridge(NotchContext::shared(), app, prefs) {}
+        : surface(queue, prefs, app, context, {screens, pointer, desktop, haptics}),
+          bridge(context, app, prefs, surface.manager()) {}
 
     // Starts the surface; the first display's controller once its panel is up, else null.
     NotchWindowController* start(AppModel& app) {

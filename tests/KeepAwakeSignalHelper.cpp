@@ -9,8 +9,8 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/QtMainQueue.h"
 #include "Model/Services/KeepAwake.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "fakes/FakeKeepAwakeSettings.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "Model/Services/KeepAwake.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
 #include "fakes/FakePowerSources.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 using namespace vanto;
 using namespace vanto::test;

@@ -6,13 +6,13 @@
 
 #include "Core/Log.h"
 #include "Model/Services/KeepAwake.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "TestEnv.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"
 #include "fakes/FakePowerAssertions.h"
+#include "fakes/UnavailablePowerSources.h"
 
 using namespace vanto;
 using namespace vanto::test;

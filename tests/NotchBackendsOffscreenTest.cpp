@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/PointerX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SleepEventsLogind.h"
@@ -16,7 +17,8 @@ TEST(NotchBackendsOffscreen, ThePointerIsUnavailableAndScreensStillList) {
     EXPECT_EQ(pointer.dragChangeCount(), 0u);
 
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     EXPECT_TRUE(screens.available());
     EXPECT_FALSE(screens.screens().empty());
 }

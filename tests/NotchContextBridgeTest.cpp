@@ -5,6 +5,7 @@
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
+#include "NotchManagerOnFakes.h"
 #include "UI/Notch/NotchContext.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"
@@ -31,6 +32,7 @@ struct NotchContextBridgeTest : ::testing::Test {
     FakePowerSources sources;
     FakeHubPorts fakes;
     std::unique_ptr<AppModel> app;
+    NotchManagerOnFakes notch;
     NotchContext ctx;
 
     NotchContextBridgeTest() {
@@ -50,7 +52,7 @@ struct NotchContextBridgeTest : ::testing::Test {
 };
 
 TEST_F(NotchContextBridgeTest, ValuesFollowTheServices) {
-    NotchContextBridge bridge(ctx, *app, prefs);
+    NotchContextBridge bridge(ctx, *app, prefs, notch.manager);
     int changes = 0;
     QObject::connect(&ctx, &NotchContext::changed, [&] { ++changes; });
     EXPECT_TRUE(ctx.values().battery.hasBattery);
@@ -72,7 +74,7 @@ TEST_F(NotchContextBridgeTest, ValuesFollowTheServices) {
 
 TEST_F(NotchContextBridgeTest, ActionsReachTheHub) {
     FakeUrlOpener links;
-    NotchContextBridge bridge(ctx, *app, prefs, &links);
+    NotchContextBridge bridge(ctx, *app, prefs, notch.manager, &links);
     CalendarEvent e;
     e.joinURL = "https://meet.example.com/abc";
     NotchContext::run(ctx.actions.join, e);

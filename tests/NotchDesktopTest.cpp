@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "App/DesktopWindowsX11.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/PointerX11.h"
 #include "Linux/QtMainQueue.h"
 #include "Linux/ScreensQt.h"
@@ -15,6 +16,7 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Services/Haptics.h"
 #include "Model/Shell/Prefs.h"
+#include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 #include "fakes/FakeDefaultsStore.h"
 
@@ -42,7 +44,6 @@ template <class Pred> bool waitUntil(Pred pred, int timeoutMs = 3000) {
     return pred();
 }
 
-
 // Another client on the X server: the user's application, a player, a window manager.
 struct OtherClient {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -64,7 +65,8 @@ struct OtherClient {
 
 TEST(NotchDesktop, ScreensListTheDisplayInTheUpwardSpace) {
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     ASSERT_TRUE(screens.available());
     const auto list = screens.screens();
     ASSERT_EQ(list.size(), 1u);
@@ -140,19 +142,22 @@ TEST(NotchDesktop, HoveringTheNotchOpensItsPanelAndLeavingClosesIt) {
                          .dismissMoment = [&] { moment = std::nullopt; },
                          .setAnyNotchVisible = [&](bool v) { anyVisible = v; }};
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop(activeWindow);
+    NotchContext context;
     std::map<std::uint32_t, NotchPanel*> panels;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m, desktop);
+        auto p = std::make_unique<NotchPanel>(m, context, desktop);
         panels[m.displayID] = p.get();
         return p;
     });
     pointerTo(100, 500);
     manager.start();
     ASSERT_TRUE(manager.followsPointer());
-    ASSERT_TRUE(waitUntil([&] { return panels.size() == 1 && anyVisible && panels.begin()->second->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return panels.size() == 1 && anyVisible && panels.begin()->second->isVisible(); }));
     ASSERT_EQ(panels.size(), 1u);
     NotchPanel* panel = panels.begin()->second;
     NotchModel& model = manager.controllers().begin()->second->model();
@@ -191,12 +196,14 @@ TEST(NotchDesktop, TheShelfTabTakesTheKeyboardAndHandsItBack) {
     Published<Live> live{Live::none};
     NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ActiveWindowX11 activeWindow;
+    ScreensQt screens(sleep, activeWindow);
     PointerX11 pointer;
-    DesktopWindowsX11 desktop;
+    DesktopWindowsX11 desktop(activeWindow);
+    NotchContext context;
     NotchPanel* panel = nullptr;
     NotchManager manager(env, screens, pointer, [&](NotchModel& m) {
-        auto p = std::make_unique<NotchPanel>(m, desktop);
+        auto p = std::make_unique<NotchPanel>(m, context, desktop);
         panel = p.get();
         return p;
     });
@@ -230,8 +237,10 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     NotchEnvironment env{.queue = queue, .prefs = prefs, .moment = moment, .live = live};
     NotchModel model(
         1, NotchGeometry(ScreenInfo{Rect{0, 0, 1512, 982}, Rect{0, 0, 1512, 982}, 0}, Size{185, 32}), env);
-    DesktopWindowsX11 desktop;
-    NotchPanel panel(model, desktop);
+    ActiveWindowX11 activeWindow;
+    DesktopWindowsX11 desktop(activeWindow);
+    NotchContext context;
+    NotchPanel panel(model, context, desktop);
     panel.setCollectionBehavior(0x51);
     panel.setFrame(Rect{624, 924, 265, 58});
     panel.orderFront();
@@ -248,7 +257,7 @@ TEST(NotchDesktop, APanelHidesOverAFullScreenWindowUnlessItsFlagsKeepItThere) {
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
     // The display with the keyboard is the one under the user's active window.
     SleepEventsLogind sleep;
-    ScreensQt screens(sleep);
+    ScreensQt screens(sleep, activeWindow);
     EXPECT_EQ(screens.mainIndex(), std::optional<std::size_t>(0));
 
     panel.setCollectionBehavior(0x151);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "App/DesktopWindowsX11.h"
+#include "Linux/ActiveWindowX11.h"
 #include "NotchTestEnv.h"
+#include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 #include "UI/Notch/NotchRootView.h"
 
@@ -17,8 +19,10 @@ namespace {
 struct NotchPanelTest : ::testing::Test {
     NotchTestEnv t;
     NotchModel model{1, laptopGeometry(), *t.env};
-    DesktopWindowsX11 desktop;
-    NotchPanel panel{model, desktop};
+    ActiveWindowX11 activeWindow;
+    DesktopWindowsX11 desktop{activeWindow};
+    NotchContext context;
+    NotchPanel panel{model, context, desktop};
     int pastes = 0;
     bool answer = true;
 

@@ -14,10 +14,10 @@
 #include "InhibitBus.h"
 #include "Linux/PowerAssertionsDBus.h"
 #include "Model/Services/KeepAwake.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "TestEnv.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakeMainQueue.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 using namespace vanto;
 using Type = PowerAssertions::Type;

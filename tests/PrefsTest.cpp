@@ -327,16 +327,6 @@ TEST(Prefs, EnumerationsAndTheirDerivedValues) {
     EXPECT_EQ(shortLabel(WidgetSize::large), "L");
 }
 
-TEST(Prefs, SharedIsWhatTheCompositionRootInstalls) {
-    FakeDefaultsStore store;
-    Prefs p(store, tools(false, false));
-    EXPECT_FALSE(Prefs::hasShared());
-    Prefs::setShared(&p);
-    EXPECT_EQ(&Prefs::shared(), &p);
-    EXPECT_EQ(&Prefs::shared().store(), &store);
-    Prefs::setShared(nullptr);
-}
-
 namespace {
 
 // A value of the same kind that differs from v.

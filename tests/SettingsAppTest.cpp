@@ -53,12 +53,17 @@ struct SettingsAppTest : ::testing::Test {
         screens.list = {FakeScreens::notched(1), FakeScreens::plain(2, 1512, 1920, 1080)};
         manager = std::make_unique<NotchManager>(
             *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
-        commands = std::make_unique<AppCommands>(t.queue, delegate, updater, std::make_unique<FakeHotKeys>());
-        commands->install();
         delegate.hooks.createModel = [this] {
-            Prefs::setShared(t.prefs.get());
             model = std::make_unique<AppModel>(t.queue, *t.prefs, fakes.ports());
-            AppModel::setShared(model.get());
+            delegate.attach({.app = *model, .prefs = *t.prefs, .notch = *manager});
+            commands = std::make_unique<AppCommands>(AppCommands::Parts{.queue = t.queue,
+                                                                        .delegate = delegate,
+                                                                        .updater = updater,
+                                                                        .app = *model,
+                                                                        .prefs = *t.prefs,
+                                                                        .notch = *manager},
+                                                     std::make_unique<FakeHotKeys>());
+            commands->install(context);
             windows = std::make_unique<SettingsWindows>(
                 *t.prefs, *model, updater, nullptr,
                 SettingsWindows::Panels{[this] { manager->closeAll(); },
@@ -66,7 +71,6 @@ struct SettingsAppTest : ::testing::Test {
             windows->install(delegate.hooks, context);
         };
         delegate.hooks.startNotch = [this] {
-            NotchManager::setShared(manager.get());
             model->hasAnyNotchVisible = true;
             manager->start();
         };
@@ -76,9 +80,6 @@ struct SettingsAppTest : ::testing::Test {
     void TearDown() override {
         windows.reset();
         commands.reset();
-        NotchManager::setShared(nullptr);
-        AppModel::setShared(nullptr);
-        Prefs::setShared(nullptr);
     }
     SettingsView* view() { return windows->settings().window(); }
     QString page() { return view() ? view()->page()->objectName() : QString(); }

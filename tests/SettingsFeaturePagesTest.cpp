@@ -8,7 +8,6 @@
 #include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "NotchRender.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "SettingsTestEnv.h"
 #include "UI/Controls/Palette.h"
 #include "UI/Settings/AISettings.h"
@@ -24,6 +23,7 @@
 #include "fakes/FakeHubPorts.h"
 #include "fakes/FakeKeepAwakeSettings.h"
 #include "fakes/FakePowerAssertions.h"
+#include "fakes/UnavailablePowerSources.h"
 
 using namespace vanto;
 using namespace vanto::test;

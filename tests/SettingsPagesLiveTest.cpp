@@ -14,7 +14,6 @@
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
 #include "NotchRender.h"
-#include "Ports/Unavailable/UnavailableSystemPorts.h"
 #include "SettingsTestEnv.h"
 #include "ShelfTestSupport.h"
 #include "UI/Cards/AIWidget.h"
@@ -27,6 +26,7 @@
 #include "UI/Notch/NotchContext.h"
 #include "UI/Settings/SettingsPageViews.h"
 #include "VdirFixture.h"
+#include "fakes/UnavailableSystemPorts.h"
 
 // The feature pages on a hub with real stores behind it: a calendar folder of vdir collections, the
 // shelf file and the login manager's holds on a private bus. What the page changes shows in the

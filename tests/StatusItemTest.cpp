@@ -180,14 +180,13 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
                          [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
     manager.start();
     t.queue.runUntilIdle();
-    NotchManager::setShared(&manager);
     FakeHubPorts fakes;
     AppModel model(t.queue, *t.prefs, fakes.ports());
-    AppModel::setShared(&model);
     model.hasAnyNotchVisible = true;
     model.isPaused = [&] { return manager.paused; }; // as the notch surface tells it
     FakeSingleInstance instance;
     AppDelegate delegate(t.queue, instance, {"vanto"});
+    delegate.attach({.app = model, .prefs = *t.prefs, .notch = manager});
     std::vector<bool> looks;
     delegate.hooks.dimStatusItem = [&](bool dimmed) { looks.push_back(dimmed); };
 
@@ -209,7 +208,4 @@ TEST(TogglePause, PausingClosesEveryPanelBothWaysEndTheMomentAndSetTheLook) {
     for (const auto& [id, c] : manager.controllers())
         EXPECT_FALSE(c->model().isOpen()) << "nothing reopens";
     EXPECT_EQ(looks, (std::vector<bool>{true, false}));
-
-    AppModel::setShared(nullptr);
-    NotchManager::setShared(nullptr);
 }

@@ -76,14 +76,10 @@ struct TasksCard {
         ctx.clock = [this] { return queue.now(); };
         store.reminderLists = {{"home", "Home", Palette::systemOrange()}};
         store.defaultList = store.reminderLists.front();
-        NotchManager::setShared(&manager);
         service.access = RemindersService::Access::granted;
         build();
     }
-    ~TasksCard() {
-        frame.reset();
-        NotchManager::setShared(nullptr);
-    }
+    ~TasksCard() { frame.reset(); }
     void build(bool snapshot = false) {
         frame.reset();
         card = new TasksWidget(service, *notch.prefs, &ctx);

@@ -21,14 +21,6 @@ namespace vanto {
 
 namespace {
 
-NotchManager* notch() {
-    return NotchManager::hasShared() ? &NotchManager::shared() : nullptr;
-}
-
-KeepAwake* keepAwake() {
-    return AppModel::hasShared() ? AppModel::shared().awake.get() : nullptr;
-}
-
 NotchTab tabOf(UrlCommand::Tab tab) {
     return tab == UrlCommand::Tab::shelf ? NotchTab::shelf : NotchTab::home;
 }
@@ -39,12 +31,12 @@ void missing(const char* what) {
 
 } // namespace
 
-AppCommands::AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater,
-                         std::unique_ptr<HotKeys> hotKeys)
-    : m_delegate(delegate), m_updater(updater), m_hotKeys(std::move(hotKeys)),
+AppCommands::AppCommands(const Parts& parts, std::unique_ptr<HotKeys> hotKeys)
+    : m_delegate(parts.delegate), m_updater(parts.updater), m_app(parts.app), m_prefs(parts.prefs),
+      m_notch(parts.notch), m_hotKeys(std::move(hotKeys)),
       m_statusItem(std::make_unique<StatusItem>([this] { return menuState(); },
                                                 [this](StatusMenu::Action a, int tag) { perform(a, tag); })),
-      m_urls(std::make_unique<UrlHandler>(queue)) {}
+      m_urls(std::make_unique<UrlHandler>(parts.queue)) {}
 
 AppCommands::~AppCommands() {
     if (m_hotKeys) m_hotKeys->unregister();
@@ -60,7 +52,7 @@ HotKeys& AppCommands::hotKeys() {
     return *m_hotKeys;
 }
 
-void AppCommands::install() {
+void AppCommands::install(NotchContext& context) {
     auto& h = m_delegate.hooks;
     h.setStatusItem = [this](bool shown) {
         m_statusItem->setShown(shown);
@@ -76,7 +68,7 @@ void AppCommands::install() {
         m_urls->handle(url);
     };
     AppDelegate* delegate = &m_delegate;
-    NotchContext::shared().actions.togglePause = [delegate] { delegate->togglePause(); };
+    context.actions.togglePause = [delegate] { delegate->togglePause(); };
 }
 
 // A tray menu exported to the desktop over D-Bus is not always asked for again when it opens, so
@@ -84,12 +76,9 @@ void AppCommands::install() {
 void AppCommands::followMenuInputs() {
     if (m_menuInputs.size() > 0) return;
     auto rebuild = [this](const auto&) { m_statusItem->rebuild(); };
-    if (Prefs::hasShared()) m_menuInputs += Prefs::shared().shelfEnabled.changes(rebuild);
-    if (AppModel::hasShared()) {
-        AppModel& hub = AppModel::shared();
-        m_menuInputs += hub.hasAnyNotchVisible.changes(rebuild);
-        if (hub.awake) m_menuInputs += hub.awake->isOn.changes(rebuild);
-    }
+    m_menuInputs += m_prefs.shelfEnabled.changes(rebuild);
+    m_menuInputs += m_app.hasAnyNotchVisible.changes(rebuild);
+    m_menuInputs += m_app.awake->isOn.changes(rebuild);
     m_menuInputs += m_updater.isEnabled.changes(rebuild);
     m_menuInputs += m_updater.availableVersion.changes(rebuild);
 }
@@ -98,19 +87,17 @@ void AppCommands::setHotKey(bool on) {
     m_hotKeys->unregister();
     if (!on) return;
     // A combination another program holds stays unregistered, and nothing is said about it.
-    m_hotKeys->registerToggle([] {
-        if (auto* n = notch()) n->toggle();
-    });
+    m_hotKeys->registerToggle([notch = &m_notch] { notch->toggle(); });
 }
 
 StatusMenu::State AppCommands::menuState() const {
     StatusMenu::State s;
-    if (Prefs::hasShared()) s.shelfEnabled = Prefs::shared().shelfEnabled();
-    if (auto* n = notch()) s.paused = n->paused;
-    if (AppModel::hasShared()) s.hasAnyNotchVisible = AppModel::shared().hasAnyNotchVisible();
+    s.shelfEnabled = m_prefs.shelfEnabled();
+    s.paused = m_notch.paused;
+    s.hasAnyNotchVisible = m_app.hasAnyNotchVisible();
     s.updaterEnabled = m_updater.isEnabled();
     s.availableVersion = m_updater.availableVersion();
-    if (AppModel::hasShared() && AppModel::shared().awake) s.awakeOn = AppModel::shared().awake->isOn();
+    s.awakeOn = m_app.awake->isOn();
     return s;
 }
 
@@ -120,10 +107,10 @@ void AppCommands::perform(StatusMenu::Action action, int tag) {
     case A::none:
         return;
     case A::openNotch:
-        if (auto* n = notch()) n->toggle(NotchTab::home);
+        m_notch.toggle(NotchTab::home);
         return;
     case A::openShelf:
-        if (auto* n = notch()) n->toggle(NotchTab::shelf);
+        m_notch.toggle(NotchTab::shelf);
         return;
     case A::togglePause:
         m_delegate.togglePause();
@@ -142,49 +129,35 @@ void AppCommands::perform(StatusMenu::Action action, int tag) {
         QCoreApplication::quit();
         return;
     case A::awakeOff:
-        if (auto* awake = keepAwake()) {
-            awake->turnOff();
-        } else {
-            missing("keep-awake");
-        }
+        m_app.awake->turnOff();
         return;
     case A::awakeFor:
         // A duration chosen while keep-awake runs starts it over with that duration.
-        if (auto* awake = keepAwake()) {
-            awake->turnOn(tag);
-        } else {
-            missing("keep-awake");
-        }
+        m_app.awake->turnOn(tag);
         return;
     }
 }
 
 void AppCommands::bindUrlTargets() {
-    // Bound anew for each command, to the services the hub has now: a service this build or this
-    // hub lacks leaves its target unset, so its commands are logged as ignored.
+    // Bound anew for each command, so that the settings window the composition root made after
+    // these commands is reached too.
     UrlHandler::Targets t;
-    if (NotchManager* n = notch()) {
-        t.open = [n](UrlCommand::Tab tab) { n->open(tabOf(tab)); };
-        t.toggle = [n] { n->toggle(); };
-        t.closeAll = [n] { n->closeAll(); };
-    }
-    if (AppModel::hasShared()) {
-        AppModel& hub = AppModel::shared();
-        t.show = [&hub](const Moment& m) { hub.show(m); };
-        if (BatteryMonitor* battery = hub.battery.get()) t.battery = [battery] { return battery->state(); };
-        if (KeepAwake* awake = hub.awake.get()) {
-            t.awakeOn = [awake](std::int64_t minutes) { awake->turnOn(minutes); };
-            t.awakeOff = [awake] { awake->turnOff(); };
-        }
-        if (TimerModel* timer = hub.timer.get()) {
-            t.startTimer = [timer](double seconds, const std::string& label) {
-                timer->start(seconds, label);
-            };
-            t.cancelTimer = [timer] { timer->cancel(); };
-        }
-        if (RemindersService* reminders = hub.reminders.get())
-            t.addTask = [reminders](const std::string& text) { reminders->add(text, std::nullopt, false); };
-    }
+    NotchManager* n = &m_notch;
+    t.open = [n](UrlCommand::Tab tab) { n->open(tabOf(tab)); };
+    t.toggle = [n] { n->toggle(); };
+    t.closeAll = [n] { n->closeAll(); };
+    AppModel& hub = m_app;
+    t.show = [&hub](const Moment& m) { hub.show(m); };
+    BatteryMonitor* battery = hub.battery.get();
+    t.battery = [battery] { return battery->state(); };
+    KeepAwake* awake = hub.awake.get();
+    t.awakeOn = [awake](std::int64_t minutes) { awake->turnOn(minutes); };
+    t.awakeOff = [awake] { awake->turnOff(); };
+    TimerModel* timer = hub.timer.get();
+    t.startTimer = [timer](double seconds, const std::string& label) { timer->start(seconds, label); };
+    t.cancelTimer = [timer] { timer->cancel(); };
+    RemindersService* reminders = hub.reminders.get();
+    t.addTask = [reminders](const std::string& text) { reminders->add(text, std::nullopt, false); };
     t.showSettings = m_delegate.hooks.showSettingsPage;
     m_urls->targets = std::move(t);
 }

@@ -8,26 +8,37 @@
 namespace vanto {
 
 class AppDelegate;
+class AppModel;
 class AppUpdater;
 class HotKeys;
 class MainQueue;
+class NotchContext;
+class NotchManager;
+class Prefs;
 class StatusItem;
 class UrlHandler;
 
 // The ways to drive the notch from outside its own surface: the tray item with its menu, the
 // global hot key and the URL commands, tied to the delegate's start and to the services of the
-// shared hub as they exist. Made by the composition root after the application object.
+// hub. Made by the composition root once the hub and the notch manager exist.
 class AppCommands {
 public:
-    AppCommands(MainQueue& queue, AppDelegate& delegate, AppUpdater& updater,
-                std::unique_ptr<HotKeys> hotKeys);
+    struct Parts {
+        MainQueue& queue;
+        AppDelegate& delegate;
+        AppUpdater& updater;
+        AppModel& app;
+        Prefs& prefs;
+        NotchManager& notch;
+    };
+    AppCommands(const Parts& parts, std::unique_ptr<HotKeys> hotKeys);
     ~AppCommands();
     AppCommands(const AppCommands&) = delete;
     AppCommands& operator=(const AppCommands&) = delete;
 
-    // Fills the delegate's hooks for the tray item, the hot key, the URL commands and the menu
-    // count; before the launch.
-    void install();
+    // Fills the delegate's hooks for the tray item, the hot key and the URL commands, and the open
+    // panel's pause action; before the start.
+    void install(NotchContext& context);
 
     StatusItem& statusItem();
     UrlHandler& urls();
@@ -45,6 +56,9 @@ private:
 
     AppDelegate& m_delegate;
     AppUpdater& m_updater;
+    AppModel& m_app;
+    Prefs& m_prefs;
+    NotchManager& m_notch;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<UrlHandler> m_urls;

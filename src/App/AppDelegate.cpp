@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "App/MenuTracker.h"
@@ -31,6 +32,19 @@ AppDelegate::AppDelegate(MainQueue& queue, SingleInstance& instance, std::vector
 
 AppDelegate::~AppDelegate() = default;
 
+void AppDelegate::attach(const Parts& parts) {
+    m_parts.emplace(parts);
+}
+
+const AppDelegate::Parts& AppDelegate::parts(const char* step) const {
+    if (!m_parts) {
+        Log::error(
+            std::string("the delegate reached ").append(step).append(" before its parts were attached"));
+        std::abort();
+    }
+    return *m_parts;
+}
+
 std::optional<int> AppDelegate::applicationDidFinishLaunching() {
     m_instance.onMessage = [this](const std::string& message) { handleMessage(message); };
     if (m_instance.claim() == SingleInstance::Role::secondary)
@@ -48,27 +62,26 @@ void AppDelegate::handleSignals() {
 }
 
 // Ends what holds system state, in this order: keep-awake, then the now-playing adapter. The
-// media-key tap ends with the process.
+// media-key tap ends with the process. A signal that comes before the hub exists has nothing to end.
 void AppDelegate::onTerminationSignal() {
-    if (AppModel::hasShared()) {
-        AppModel& model = AppModel::shared();
-        if (model.awake) model.awake->cleanup();
-        if (model.media) model.media->stop();
+    if (m_parts) {
+        m_parts->app.awake->cleanup();
+        m_parts->app.media->stop();
     }
     exitProcess(0);
 }
 
 void AppDelegate::startTessaryl() {
     if (m_started) return;
+    const Parts& p = parts("the start");
     m_started = true;
 
-    if (AppModel::hasShared()) AppModel::shared().start();
+    p.app.start();
     if (hooks.startNotch) hooks.startNotch();
 
     // The status item and the hot key follow their settings, the current value first, each on a
     // later turn of the main queue.
-    if (Prefs::hasShared()) {
-        Prefs& prefs = Prefs::shared();
+    {
         std::weak_ptr<int> alive = m_lifetime;
         auto later = [this, alive](std::function<void(bool)> AppDelegate::Hooks::*hook) {
             return [this, alive, hook](bool value) {
@@ -77,8 +90,8 @@ void AppDelegate::startTessaryl() {
                 });
             };
         };
-        m_cancellables += prefs.showMenuBarIcon.sink(later(&Hooks::setStatusItem));
-        m_cancellables += prefs.hotKeyEnabled.sink(later(&Hooks::setHotKey));
+        m_cancellables += p.prefs.showMenuBarIcon.sink(later(&Hooks::setStatusItem));
+        m_cancellables += p.prefs.hotKeyEnabled.sink(later(&Hooks::setHotKey));
     }
 
     m_menus = std::make_unique<MenuTracker>();
@@ -92,7 +105,7 @@ void AppDelegate::startTessaryl() {
 
     // URL commands from later copies are taken from here on (handleMessage).
 
-    if (Prefs::hasShared() && !Prefs::shared().onboarded()) {
+    if (!p.prefs.onboarded()) {
         std::weak_ptr<int> alive = m_lifetime;
         m_queue.after(Seconds(kWelcomeDelay), [this, alive] {
             if (alive.lock() && hooks.showWelcome) hooks.showWelcome();
@@ -104,11 +117,10 @@ void AppDelegate::startTessaryl() {
 // switches system sleep back on when lid-closed mode switched it off).
 void AppDelegate::applicationWillTerminate() {
     if (!m_started) return;
-    if (!AppModel::hasShared()) return;
-    AppModel& model = AppModel::shared();
+    AppModel& model = parts("the quit steps").app;
     if (model.keyTap.disable) model.keyTap.disable();
-    if (model.media) model.media->stop();
-    if (model.awake) model.awake->cleanup();
+    model.media->stop();
+    model.awake->cleanup();
 }
 
 void AppDelegate::applicationShouldHandleReopen() {
@@ -120,11 +132,11 @@ void AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::togglePause() {
-    if (!NotchManager::hasShared()) return;
-    NotchManager& notch = NotchManager::shared();
+    const Parts& p = parts("the pause");
+    NotchManager& notch = p.notch;
     notch.paused = !notch.paused;
     if (notch.paused) notch.closeAll();
-    if (AppModel::hasShared()) AppModel::shared().dismissMoment();
+    p.app.dismissMoment();
     if (hooks.dimStatusItem) hooks.dimStatusItem(notch.paused);
 }
 

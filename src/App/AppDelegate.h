@@ -13,7 +13,10 @@
 
 namespace vanto {
 
+class AppModel;
 class MenuTracker;
+class NotchManager;
+class Prefs;
 class SignalPipe;
 
 // The application's life: keeps it to one running copy, answers the termination signals, starts
@@ -24,8 +27,9 @@ public:
     // What the start calls into, filled by the composition root as each part exists. An unset
     // entry is a part this build does not have; its step is skipped.
     struct Hooks {
-        // Makes the settings store, Prefs and AppModel (and installs them as shared); only a copy
-        // that passed the single-instance check does, so a later copy touches no setting.
+        // Makes the settings store, Prefs, AppModel and the notch surface and attaches them (the
+        // start needs them); only a copy that passed the single-instance check does, so a later
+        // copy touches no setting.
         std::function<void()> createModel;
         std::function<void()> startUpdater;
         std::function<void()> startNotch;
@@ -43,18 +47,27 @@ public:
         std::function<void(const std::optional<std::string>& page)> showSettingsPage;
     };
 
+    // What the running copy is made of. The delegate is made before them, since it decides first
+    // whether this copy runs on at all; createModel makes them and attaches them, once.
+    struct Parts {
+        AppModel& app;
+        Prefs& prefs;
+        NotchManager& notch;
+    };
+
     AppDelegate(MainQueue& queue, SingleInstance& instance, std::vector<std::string> args);
     ~AppDelegate();
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
     Hooks hooks;
+    void attach(const Parts& parts);
 
     // The launch sequence. Returns nothing when this copy runs on, or the exit status when another
     // copy runs: 0 once this copy's request was handed to it, 1 when it could not be reached. Such a
     // copy has started nothing.
     std::optional<int> applicationDidFinishLaunching();
-    // The one-time start; later calls do nothing.
+    // The one-time start, on the attached parts; later calls do nothing.
     void startTessaryl();
     // The quit steps, only in a copy that has started.
     void applicationWillTerminate();
@@ -73,10 +86,14 @@ private:
     void handleSignals();
     void onTerminationSignal();
     void handleMessage(const std::string& message);
+    // The attached parts; using them before they are attached is a fault of the caller and stops
+    // the program, naming the step.
+    const Parts& parts(const char* step) const;
 
     MainQueue& m_queue;
     SingleInstance& m_instance;
     std::vector<std::string> m_args;
+    std::optional<Parts> m_parts;
     bool m_started = false;
     SubscriptionBag m_cancellables;
     std::unique_ptr<SignalPipe> m_signals;

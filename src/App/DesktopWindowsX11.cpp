@@ -5,11 +5,11 @@
 
 namespace vanto {
 
-DesktopWindowsX11::DesktopWindowsX11() {
-    connect(&ActiveWindowX11::instance(), &ActiveWindowX11::changed, this, &DesktopWindows::activeChanged);
+DesktopWindowsX11::DesktopWindowsX11(ActiveWindowX11& activeWindow) : m_activeWindow(activeWindow) {
+    connect(&m_activeWindow, &ActiveWindowX11::changed, this, &DesktopWindows::activeChanged);
 }
 
-QRect DesktopWindowsX11::activeFullScreen() const { return ActiveWindowX11::instance().activeFullScreen(); }
+QRect DesktopWindowsX11::activeFullScreen() const { return m_activeWindow.activeFullScreen(); }
 
 quintptr DesktopWindowsX11::inputFocus() const { return X11::inputFocus(); }
 

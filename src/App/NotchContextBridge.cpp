@@ -23,47 +23,36 @@ QImage imageOf(const ImagePtr& p) {
 }
 } // namespace
 
-NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links)
+NotchContextBridge::NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, NotchManager& notch,
+                                       UrlOpener* links)
     : m_ctx(ctx), m_app(app), m_prefs(prefs) {
     auto& a = ctx.actions;
     a.dismissMoment = [&app] { app.dismissMoment(); };
-    a.openHome = [] {
-        if (NotchManager::hasShared()) NotchManager::shared().open(NotchTab::home);
-    };
-    a.isPaused = [] { return NotchManager::hasShared() && NotchManager::shared().paused; };
+    a.openHome = [&notch] { notch.open(NotchTab::home); };
+    a.isPaused = [&notch] { return notch.paused; };
     a.quit = [] { QCoreApplication::quit(); };
     if (links) a.join = [links](const CalendarEvent& e) { e.join(*links); };
-    if (app.reminders) {
-        RemindersService* reminders = app.reminders.get();
-        a.snooze = [reminders](const TaskItem& t, int minutes) { return reminders->snooze(t, minutes); };
-        a.complete = [reminders](const TaskItem& t) { return reminders->complete(t); };
-    }
-    if (app.timer) {
-        TimerModel* timer = app.timer.get();
-        a.timerAgain = [timer] { timer->start(timer->lastDuration, timer->lastLabel); };
-    }
+    RemindersService* reminders = app.reminders.get();
+    a.snooze = [reminders](const TaskItem& t, int minutes) { return reminders->snooze(t, minutes); };
+    a.complete = [reminders](const TaskItem& t) { return reminders->complete(t); };
+    TimerModel* timer = app.timer.get();
+    a.timerAgain = [timer] { timer->start(timer->lastDuration, timer->lastLabel); };
     auto changed = [this](const auto&) { push(); };
     m_subscriptions += prefs.shelfEnabled.changes(changed);
     // The Shelf tab's badge.
     m_subscriptions += app.shelf->items.changes(changed);
-    if (app.media) {
-        m_subscriptions += app.media->artwork.changes(changed);
-        m_subscriptions += app.media->appIcon.changes(changed);
-        m_subscriptions += app.media->isPlaying.changes(changed);
-        m_subscriptions += app.media->tint.changes(changed);
-    }
-    if (app.battery) m_subscriptions += app.battery->state.changes(changed);
-    if (app.timer) {
-        // The tick republishes `now` every second while the timer runs.
-        m_subscriptions += app.timer->now.changes(changed);
-        m_subscriptions += app.timer->endDate.changes(changed);
-        m_subscriptions += app.timer->pausedRemaining.changes(changed);
-        m_subscriptions += app.timer->label.changes(changed);
-    }
-    if (app.awake) {
-        m_subscriptions += app.awake->endDate.changes(changed);
-        m_subscriptions += app.awake->lidClosedActive.changes(changed);
-    }
+    m_subscriptions += app.media->artwork.changes(changed);
+    m_subscriptions += app.media->appIcon.changes(changed);
+    m_subscriptions += app.media->isPlaying.changes(changed);
+    m_subscriptions += app.media->tint.changes(changed);
+    m_subscriptions += app.battery->state.changes(changed);
+    // The tick republishes `now` every second while the timer runs.
+    m_subscriptions += timer->now.changes(changed);
+    m_subscriptions += timer->endDate.changes(changed);
+    m_subscriptions += timer->pausedRemaining.changes(changed);
+    m_subscriptions += timer->label.changes(changed);
+    m_subscriptions += app.awake->endDate.changes(changed);
+    m_subscriptions += app.awake->lidClosedActive.changes(changed);
     push();
 }
 
@@ -75,18 +64,15 @@ void NotchContextBridge::push() {
     NotchContext::Values v = m_ctx.values();
     v.shelfEnabled = m_prefs.shelfEnabled();
     v.shelfCount = static_cast<int>(m_app.shelf->items().size());
-    if (m_app.media) {
-        v.media.artwork = imageOf(m_app.media->artwork());
-        v.media.appIcon = imageOf(m_app.media->appIcon());
-        v.media.isPlaying = m_app.media->isPlaying();
-        v.media.tint = m_app.media->tint();
-    }
-    if (m_app.battery) v.battery = m_app.battery->state();
-    if (m_app.timer) {
-        const TimerModel& t = *m_app.timer;
-        v.timer = {t.progress(), t.remaining(), t.isRunning(), t.lastLabel, t.lastDuration};
-    }
-    if (m_app.awake) v.awake = {m_app.awake->lidClosedActive(), m_app.awake->endDate()};
+    const MediaController& media = *m_app.media;
+    v.media.artwork = imageOf(media.artwork());
+    v.media.appIcon = imageOf(media.appIcon());
+    v.media.isPlaying = media.isPlaying();
+    v.media.tint = media.tint();
+    v.battery = m_app.battery->state();
+    const TimerModel& t = *m_app.timer;
+    v.timer = {t.progress(), t.remaining(), t.isRunning(), t.lastLabel, t.lastDuration};
+    v.awake = {m_app.awake->lidClosedActive(), m_app.awake->endDate()};
     m_ctx.update(std::move(v));
 }
 

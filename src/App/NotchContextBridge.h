@@ -6,16 +6,18 @@ namespace vanto {
 
 class AppModel;
 class NotchContext;
+class NotchManager;
 class Prefs;
 class UrlOpener;
 
 // Keeps the notch views' context filled from the hub: the values the live activities, banners and
-// the open panel draw, and the actions their buttons take. Services the hub does not hold yet
-// leave their values at rest (no battery, no timer, keep-awake off).
+// the open panel draw, and the actions their buttons take, on the hub's services and the notch
+// manager.
 class NotchContextBridge {
 public:
     // `links` opens meeting links; without it the banner's Join does nothing but dismiss.
-    NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, UrlOpener* links = nullptr);
+    NotchContextBridge(NotchContext& ctx, AppModel& app, Prefs& prefs, NotchManager& notch,
+                       UrlOpener* links = nullptr);
     ~NotchContextBridge();
 
 private:

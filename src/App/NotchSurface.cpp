@@ -17,12 +17,13 @@ namespace vanto {
 
 struct NotchSurface::Parts {
     AppModel& app;
+    NotchContext& context;
     Haptics haptics;
     NotchEnvironment env;
     NotchManager manager;
 
-    Parts(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& b)
-        : app(app), haptics(prefs, b.haptics),
+    Parts(MainQueue& queue, Prefs& prefs, AppModel& app, NotchContext& context, const Backends& b)
+        : app(app), context(context), haptics(prefs, b.haptics),
           env{.queue = queue,
               .prefs = prefs,
               .moment = app.moment,
@@ -30,42 +31,39 @@ struct NotchSurface::Parts {
               .dismissMoment = [&app] { app.dismissMoment(); },
               .contentWidth =
                   [&prefs, &app](const std::vector<HomeWidget>& widgets) {
-                      const std::size_t shown = app.ai ? app.ai->shownClaudeAccounts().size() : 0;
-                      return HomeLayout::contentWidth(widgets, prefs, shown);
+                      return HomeLayout::contentWidth(widgets, prefs, app.ai->shownClaudeAccounts().size());
                   },
               // The AI card widens with every Claude account it shows.
               .observeRowWidth =
                   [&app](std::function<void()> changed) {
-                      if (!app.ai) return Subscription();
                       return app.ai->claudeAccounts.changes([changed](const auto&) { changed(); });
                   },
               .pasteToShelf = [&app] { app.shelf->paste(); },
               .tap = [this] { haptics.tap(); },
               .setAnyNotchVisible = [&app](bool any) { app.hasAnyNotchVisible = any; }},
           manager(env, b.screens, b.pointer,
-                  [&desktop = b.desktop](NotchModel& model) -> std::unique_ptr<PanelWindow> {
-                      return std::make_unique<NotchPanel>(model, desktop);
+                  [&desktop = b.desktop, &context](NotchModel& model) -> std::unique_ptr<PanelWindow> {
+                      return std::make_unique<NotchPanel>(model, context, desktop);
                   }) {}
 };
 
-NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& backends)
-    : m(std::make_unique<Parts>(queue, prefs, app, backends)) {}
+NotchSurface::NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, NotchContext& context,
+                           const Backends& backends)
+    : m(std::make_unique<Parts>(queue, prefs, app, context, backends)) {}
 
 NotchSurface::~NotchSurface() {
-    if (NotchManager::hasShared() && &NotchManager::shared() == &m->manager) NotchManager::setShared(nullptr);
     m->app.isPaused = nullptr;
     m->app.isPointerOverNotch = nullptr;
-    NotchContext::shared().actions.addToShelf = nullptr;
+    m->context.actions.addToShelf = nullptr;
 }
 
 void NotchSurface::start() {
-    NotchManager::setShared(&m->manager);
     NotchManager* manager = &m->manager;
     m->app.isPaused = [manager] { return manager->paused; };
     m->app.isPointerOverNotch = [manager] { return manager->pointerOverNotch(); };
     // The open panel hands its drops to the shelf.
     AppModel& app = m->app;
-    NotchContext::shared().actions.addToShelf = [&app](const QMimeData& data) {
+    m->context.actions.addToShelf = [&app](const QMimeData& data) {
         return app.shelf->addFrom(DropProvidersQt::of(data));
     };
     manager->start();

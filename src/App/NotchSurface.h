@@ -9,14 +9,16 @@ class DesktopWindows;
 class HapticFeedback;
 class Haptics;
 class MainQueue;
+class NotchContext;
 class NotchManager;
 class PointerMonitor;
 class Prefs;
 class Screens;
 struct NotchEnvironment;
 
-// The notch surface: the haptics service and the notch manager with its panels, tied to the hub.
-// Made once by the application, on the backends the composition root chose.
+// The notch surface: the haptics service and the notch manager with its panels, tied to the hub;
+// the panels' views read and act through `context`. Made once by the application, on the backends
+// the composition root chose.
 class NotchSurface {
 public:
     struct Backends {
@@ -25,10 +27,11 @@ public:
         DesktopWindows& desktop;
         HapticFeedback& haptics;
     };
-    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, const Backends& backends);
+    NotchSurface(MainQueue& queue, Prefs& prefs, AppModel& app, NotchContext& context,
+                 const Backends& backends);
     ~NotchSurface();
 
-    // Installs the manager as the shared one, tells the hub about the pointer and the pause, and
+    // Tells the hub about the pointer and the pause, hands the open panel's drops to the shelf, and
     // starts the manager.
     void start();
 

@@ -25,16 +25,9 @@ SettingsWindows::SettingsWindows(Prefs& prefs, AppModel& app, AppUpdater& update
     m_welcome = std::make_unique<WelcomeWindow>(env);
 }
 
-SettingsWindows::~SettingsWindows() {
-    if (SettingsWindow::hasShared() && &SettingsWindow::shared() == m_settings.get())
-        SettingsWindow::setShared(nullptr);
-    if (WelcomeWindow::hasShared() && &WelcomeWindow::shared() == m_welcome.get())
-        WelcomeWindow::setShared(nullptr);
-}
+SettingsWindows::~SettingsWindows() = default;
 
 void SettingsWindows::install(AppDelegate::Hooks& hooks, NotchContext& context) {
-    SettingsWindow::setShared(m_settings.get());
-    WelcomeWindow::setShared(m_welcome.get());
     hooks.showSettings = [this] { m_settings->show(); };
     hooks.showSettingsPage = [this](const std::optional<std::string>& page) {
         m_settings->show(pageNamed(page));

@@ -31,7 +31,7 @@ public:
     SettingsWindows(const SettingsWindows&) = delete;
     SettingsWindows& operator=(const SettingsWindows&) = delete;
 
-    // Fills the delegate's hooks and the notch views' action, and installs both windows as shared.
+    // Fills the delegate's hooks and the notch views' action.
     void install(AppDelegate::Hooks& hooks, NotchContext& context);
 
     SettingsWindow& settings() { return *m_settings; }

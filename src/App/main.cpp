@@ -10,10 +10,10 @@
 #include "App/AppDelegate.h"
 #include "App/CameraFramesQt.h"
 #include "App/DesktopWindowsX11.h"
-#include "App/WindowBlitX11.h"
 #include "App/NotchContextBridge.h"
 #include "App/NotchSurface.h"
 #include "App/SettingsWindows.h"
+#include "App/WindowBlitX11.h"
 #include "Core/CommandLine.h"
 #include "Core/Log.h"
 #include "Core/Version.h"
@@ -43,6 +43,7 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/ProcessPosix.h"
 #include "Linux/QtMainQueue.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SingleInstanceLocalSocket.h"
 #include "Linux/SleepEventsLogind.h"
@@ -104,6 +105,8 @@ struct Application {
     std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
     std::unique_ptr<vanto::SystemSoundPaplay> sound;
     // The notch surface's displays, pointer, windows and haptic device.
+    // The window manager's active window, watched once for the screens and the panels.
+    std::unique_ptr<vanto::ActiveWindowX11> activeWindow;
     std::unique_ptr<vanto::ScreensQt> screens;
     std::unique_ptr<vanto::PointerX11> pointer;
     std::unique_ptr<vanto::DesktopWindowsX11> desktop;
@@ -114,6 +117,8 @@ struct Application {
     // holds, and one per service would keep it all twice.
     std::unique_ptr<vanto::EventStore> eventStore;
     std::unique_ptr<vanto::AppModel> model;
+    // What the notch panels' views read and act through; outlives the panels.
+    vanto::NotchContext context;
     std::unique_ptr<vanto::MediaKeyTap> mediaKeys;
     std::unique_ptr<vanto::WindowBlitX11> windowBlit;
     std::unique_ptr<vanto::NotchSurface> notch;
@@ -124,9 +129,9 @@ struct Application {
     std::unique_ptr<vanto::SettingsWindows> windows;
 
     ~Application() {
-        vanto::NotchContext::shared().card = nullptr;
-        vanto::NotchContext::shared().shelfPage = nullptr;
-        vanto::NotchContext::shared().blit = nullptr;
+        context.card = nullptr;
+        context.shelfPage = nullptr;
+        context.blit = nullptr;
     }
 
     // The demo pictures run on the same hub and views, but keep the user's settings and shelf out of
@@ -142,7 +147,6 @@ struct Application {
         else
             store = std::make_unique<vanto::DefaultsJsonFile>(settingsPath);
         prefs = std::make_unique<vanto::Prefs>(*store);
-        vanto::Prefs::setShared(prefs.get());
         vanto::AppModel::Ports ports;
         if (mode == Mode::snapshots) ports.shelfFile = std::string();
         eventStore = std::make_unique<vanto::VdirEventStore>(queue);
@@ -179,18 +183,19 @@ struct Application {
         ports.http = http.get();
         ports.credentials = credentials.get();
         model = std::make_unique<vanto::AppModel>(queue, *prefs, ports);
-        vanto::AppModel::setShared(model.get());
         createMediaKeyTap();
-        screens = std::make_unique<vanto::ScreensQt>(*sleepEvents);
+        activeWindow = std::make_unique<vanto::ActiveWindowX11>();
+        screens = std::make_unique<vanto::ScreensQt>(*sleepEvents, *activeWindow);
         pointer = std::make_unique<vanto::PointerX11>();
-        desktop = std::make_unique<vanto::DesktopWindowsX11>();
+        desktop = std::make_unique<vanto::DesktopWindowsX11>(*activeWindow);
         windowBlit = std::make_unique<vanto::WindowBlitX11>();
-        vanto::NotchContext::shared().blit = windowBlit.get();
+        context.blit = windowBlit.get();
         haptics = std::make_unique<vanto::HapticsUnavailable>();
         notch = std::make_unique<vanto::NotchSurface>(
-            queue, *prefs, *model, vanto::NotchSurface::Backends{*screens, *pointer, *desktop, *haptics});
-        notchContext = std::make_unique<vanto::NotchContextBridge>(vanto::NotchContext::shared(), *model,
-                                                                   *prefs, links.get());
+            queue, *prefs, *model, context,
+            vanto::NotchSurface::Backends{*screens, *pointer, *desktop, *haptics});
+        notchContext = std::make_unique<vanto::NotchContextBridge>(context, *model, *prefs, notch->manager(),
+                                                                   links.get());
         model->closeAllPanels = [this] { notch->manager().closeAll(); };
         cardServices =
             std::make_unique<vanto::CardServices>(vanto::CardServices{*model, *prefs, cameraFrames.get()});
@@ -210,8 +215,7 @@ struct Application {
             return false;
         };
         cards = std::make_unique<vanto::CardFactory>(*cardServices);
-        vanto::NotchContext& context = vanto::NotchContext::shared();
-        context.card = [this, &context](vanto::HomeWidget w, vanto::NotchModel& m) {
+        context.card = [this](vanto::HomeWidget w, vanto::NotchModel& m) {
             return cards->make(w, &context, m);
         };
         context.shelfPage = [this](vanto::NotchModel& m) -> QWidget* {
@@ -228,7 +232,26 @@ struct Application {
             *prefs, *model, updater, links.get(),
             vanto::SettingsWindows::Panels{[&panels] { panels.closeAll(); },
                                            [&panels] { panels.toggle(vanto::NotchTab::home); }});
-        windows->install(hooks, vanto::NotchContext::shared());
+        windows->install(hooks, context);
+    }
+
+    // The tray item, the hot key and the URL commands, on the hub and the notch manager; the
+    // delegate gets the parts it drives from here on, and every menu counts in the manager's depth.
+    std::unique_ptr<vanto::AppCommands> createCommands(vanto::MainQueue& queue, vanto::AppDelegate& delegate,
+                                                       vanto::AppUpdater& updater) {
+        vanto::NotchManager& panels = notch->manager();
+        delegate.attach({.app = *model, .prefs = *prefs, .notch = panels});
+        delegate.hooks.menuBegan = [&panels] { panels.raiseMenuDepth(); };
+        delegate.hooks.menuEnded = [&panels] { panels.lowerMenuDepth(); };
+        auto commands = std::make_unique<vanto::AppCommands>(vanto::AppCommands::Parts{.queue = queue,
+                                                                                       .delegate = delegate,
+                                                                                       .updater = updater,
+                                                                                       .app = *model,
+                                                                                       .prefs = *prefs,
+                                                                                       .notch = panels},
+                                                             std::make_unique<vanto::HotKeysXcb>());
+        commands->install(context);
+        return commands;
     }
 
     // Now playing runs the adapter installed beside this program; the camera is Qt's.
@@ -280,7 +303,7 @@ int runSnapshots(int argc, char** argv, const std::string& folder) {
         Application application;
         application.createModel(queue, Application::Mode::snapshots);
         vanto::Snapshots::run(folder, {queue, *application.model, *application.prefs,
-                                       application.notch->environment(), vanto::NotchContext::shared()});
+                                       application.notch->environment(), application.context});
         queue.shutdown();
     }
     return 0;
@@ -309,24 +332,20 @@ int main(int argc, char** argv) {
     vanto::AppUpdater updater;
     Application application;
     vanto::AppDelegate delegate(queue, instance, args);
-    // Only the copy that runs on loads the fonts and reads the settings.
+    // Made with the hub by the copy that runs on; destroyed before the delegate and the parts it uses.
+    std::unique_ptr<vanto::AppCommands> commands;
+    // Only the copy that runs on loads the fonts, reads the settings and makes the rest, each part
+    // with the ones it uses.
     delegate.hooks.createModel = [&] {
         vanto::warmUpBuses();
         vanto::Fonts::install();
         application.createModel(queue);
         application.createWindows(updater, delegate.hooks);
+        commands = application.createCommands(queue, delegate, updater);
     };
     delegate.hooks.startNotch = [&] { application.notch->start(); };
     delegate.hooks.startUpdater = [&] { updater.start(); };
-    vanto::AppCommands commands(queue, delegate, updater, std::make_unique<vanto::HotKeysXcb>());
-    commands.install();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { delegate.applicationWillTerminate(); });
-    delegate.hooks.menuBegan = [] {
-        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().raiseMenuDepth();
-    };
-    delegate.hooks.menuEnded = [] {
-        if (vanto::NotchManager::hasShared()) vanto::NotchManager::shared().lowerMenuDepth();
-    };
 
     if (auto status = delegate.applicationDidFinishLaunching()) return *status;
     const int status = QApplication::exec();

@@ -7,11 +7,6 @@
 
 namespace vanto {
 
-ActiveWindowX11& ActiveWindowX11::instance() {
-    static ActiveWindowX11* watcher = new ActiveWindowX11();
-    return *watcher;
-}
-
 ActiveWindowX11::ActiveWindowX11() {
     m_conn = X11::connection();
     if (!m_conn) return;

@@ -9,11 +9,11 @@ namespace vanto {
 
 // The user's active window as the window manager reports it (_NET_ACTIVE_WINDOW, with its
 // _NET_WM_STATE for full screen). Rectangles are empty while no window is active, and always on
-// desktops other than X11.
+// desktops other than X11. One watcher serves every backend that asks about the active window.
 class ActiveWindowX11 final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    static ActiveWindowX11& instance();
+    ActiveWindowX11();
 
     // The active window, in Qt's logical coordinates.
     QRect activeWindow() const { return m_rect; }
@@ -29,8 +29,6 @@ signals:
     void changed();
 
 private:
-    ActiveWindowX11();
-
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = XCB_NONE;
     xcb_window_t m_active = XCB_NONE;

@@ -9,7 +9,7 @@
 
 namespace vanto {
 
-ScreensQt::ScreensQt(SleepEvents& sleep) {
+ScreensQt::ScreensQt(SleepEvents& sleep, ActiveWindowX11& activeWindow) : m_activeWindow(activeWindow) {
     if (!qGuiApp) return;
     m_seesWake = sleep.available();
     m_wake = sleep.onDidWake([this] {
@@ -85,9 +85,8 @@ std::optional<std::size_t> ScreensQt::mainIndex() const {
     // Ours when one of our windows has the keyboard, else the display under the user's active window.
     QScreen* screen = nullptr;
     if (QWindow* focus = QGuiApplication::focusWindow()) screen = focus->screen();
-    ActiveWindowX11& activeWindow = ActiveWindowX11::instance();
-    if (!screen) activeWindow.refresh();
-    const QRect active = activeWindow.activeWindow();
+    if (!screen) m_activeWindow.refresh();
+    const QRect active = m_activeWindow.activeWindow();
     if (!screen && active.isValid()) screen = QGuiApplication::screenAt(active.center());
     if (!screen) return std::nullopt;
     const auto list = screens();

@@ -11,12 +11,14 @@ class QScreen;
 
 namespace vanto {
 
+class ActiveWindowX11;
+
 // Displays from QScreen; wake from the system's sleep events; workspace switches from the root
 // window's _NET_CURRENT_DESKTOP on X11. Displays carry no notch here.
 class ScreensQt final : public QObject, public Screens, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    explicit ScreensQt(SleepEvents& sleep);
+    ScreensQt(SleepEvents& sleep, ActiveWindowX11& activeWindow);
     ~ScreensQt() override;
 
     bool available() const override;
@@ -34,6 +36,7 @@ private:
     void changed();
     void watchWorkspace();
 
+    ActiveWindowX11& m_activeWindow;
     bool m_seesWake = false;
     Subscription m_wake;
     bool m_changePending = false;

@@ -9,8 +9,6 @@ namespace vanto {
 
 namespace {
 
-NotchManager* g_shared = nullptr;
-
 // A rectangle holds a point on its lower edges but not on its upper ones.
 bool inside(const Rect& r, Point p) {
     return r.minX() <= p.x && p.x < r.maxX() && r.minY() <= p.y && p.y < r.maxY();
@@ -24,16 +22,6 @@ using Weak = std::weak_ptr<NotchWindowController*>;
 
 } // namespace
 
-NotchManager& NotchManager::shared() {
-    return *g_shared;
-}
-bool NotchManager::hasShared() {
-    return g_shared != nullptr;
-}
-void NotchManager::setShared(NotchManager* manager) {
-    g_shared = manager;
-}
-
 NotchManager::NotchManager(NotchEnvironment& env, Screens& screens, PointerMonitor& pointer,
                            PanelFactory makePanel)
     : m_env(env), m_screens(screens), m_pointer(pointer), m_makePanel(std::move(makePanel)),
@@ -46,7 +34,6 @@ NotchManager::~NotchManager() {
     m_screens.onChange = nullptr;
     m_screens.onWake = nullptr;
     m_screens.onSpaceChange = nullptr;
-    if (g_shared == this) g_shared = nullptr;
 }
 
 void NotchManager::later(double delay, std::function<void(NotchManager&)> fn) {

@@ -32,11 +32,6 @@ public:
     NotchManager& operator=(const NotchManager&) = delete;
     ~NotchManager();
 
-    // The application's instance, installed by the composition root. Tests build their own.
-    static NotchManager& shared();
-    static bool hasShared();
-    static void setShared(NotchManager* manager);
-
     // Builds the panels, then follows the displays, the settings and the pointer. Once.
     void start();
 

@@ -21,7 +21,6 @@
 namespace vanto {
 
 namespace {
-AppModel* g_shared = nullptr;
 constexpr const char* kAwakeEndedDefault = "Your computer can sleep again";
 } // namespace
 
@@ -95,17 +94,6 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
 
 AppModel::~AppModel() {
     momentWork.cancel();
-}
-
-AppModel& AppModel::shared() {
-    if (!g_shared) std::abort(); // the composition root installs it before anything runs
-    return *g_shared;
-}
-bool AppModel::hasShared() {
-    return g_shared != nullptr;
-}
-void AppModel::setShared(AppModel* model) {
-    g_shared = model;
 }
 
 void AppModel::nextTurn(std::function<void()> fn) {

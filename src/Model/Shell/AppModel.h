@@ -43,11 +43,6 @@ public:
     AppModel(const AppModel&) = delete;
     AppModel& operator=(const AppModel&) = delete;
 
-    // The application's instance, installed by the composition root. Tests build their own.
-    static AppModel& shared();
-    static bool hasShared();
-    static void setShared(AppModel* model);
-
     // ---- Services, in creation order; every one exists for the life of the hub. ----
     std::unique_ptr<MediaController> media;
     std::unique_ptr<BatteryMonitor> battery;

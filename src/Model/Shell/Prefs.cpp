@@ -14,8 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-Prefs* g_shared = nullptr;
-
 // Encoding: the form each kind of setting is stored in.
 json encode(bool v) {
     return v;
@@ -208,17 +206,6 @@ std::vector<HomeWidget> Prefs::defaultWidgets() {
 Prefs::Prefs(DefaultsStore& store, ToolProbe probe) : m_store(store), m_probe(std::move(probe)) {
     readAll();
     writeOnChange();
-}
-
-Prefs& Prefs::shared() {
-    if (!g_shared) std::abort(); // the composition root installs it before anything runs
-    return *g_shared;
-}
-bool Prefs::hasShared() {
-    return g_shared != nullptr;
-}
-void Prefs::setShared(Prefs* prefs) {
-    g_shared = prefs;
 }
 
 void Prefs::readAll() {

@@ -94,11 +94,6 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // The application's instance, installed by the composition root. Tests build their own.
-    static Prefs& shared();
-    static bool hasShared();
-    static void setShared(Prefs* prefs);
-
     using TextMap = std::map<std::string, std::string>;
     // How a stored value is read (the table's last column).
     enum class Reading { strict, loose, probed };

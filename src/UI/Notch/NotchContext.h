@@ -79,8 +79,6 @@ public:
     WindowBlit* blit = nullptr;
 
     explicit NotchContext(QObject* parent = nullptr) : QObject(parent) {}
-    // The application's context, filled by the composition root; panels built without one use it.
-    static NotchContext& shared();
 
     const Values& values() const { return m_values; }
     void update(Values v) {

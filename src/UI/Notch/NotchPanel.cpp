@@ -22,7 +22,7 @@ bool isTextInput(QWidget* w) {
 }
 } // namespace
 
-NotchPanel::NotchPanel(NotchModel& model, DesktopWindows& desktop)
+NotchPanel::NotchPanel(NotchModel& model, NotchContext& context, DesktopWindows& desktop)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint),
       m_desktop(desktop) {
@@ -32,7 +32,7 @@ NotchPanel::NotchPanel(NotchModel& model, DesktopWindows& desktop)
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     setWindowTitle(QStringLiteral("Tessaryl"));
-    m_root = new NotchRootView(model, this);
+    m_root = new NotchRootView(model, &context, this);
     setGeometry(0, 0, 10, 10);
     create();
     setIgnoresMouseEvents(true);

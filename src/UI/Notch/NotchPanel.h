@@ -8,6 +8,7 @@
 namespace vanto {
 
 class DesktopWindows;
+class NotchContext;
 class NotchModel;
 class NotchRootView;
 
@@ -16,7 +17,7 @@ class NotchRootView;
 // them. When it gives up the keyboard, the window that had it before gets it back.
 class NotchPanel final : public QWidget, public PanelWindow {
 public:
-    NotchPanel(NotchModel& model, DesktopWindows& desktop);
+    NotchPanel(NotchModel& model, NotchContext& context, DesktopWindows& desktop);
     ~NotchPanel() override;
 
     bool available() const override;

@@ -124,9 +124,6 @@ NotchRootView::Shadow NotchRootView::shadow(NotchMode::Kind kind) {
     }
 }
 
-NotchRootView::NotchRootView(NotchModel& model, QWidget* parent)
-    : NotchRootView(model, &NotchContext::shared(), parent) {}
-
 NotchRootView::NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* parent)
     : QWidget(parent), m_model(model), m_ctx(ctx) {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -24,7 +24,6 @@ struct NotchShape;
 class NotchRootView : public QWidget {
     Q_OBJECT
 public:
-    explicit NotchRootView(NotchModel& model, QWidget* parent = nullptr);
     NotchRootView(NotchModel& model, NotchContext* ctx, QWidget* parent = nullptr);
     ~NotchRootView() override;
 

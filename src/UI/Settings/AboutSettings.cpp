@@ -99,10 +99,8 @@ void AboutSettings::buildHelp() {
     FormSection* s = addSection(QStringLiteral("Help"));
     auto* source = Form::secondary(QString());
     source->setObjectName(QStringLiteral("mediaBackend"));
-    if (m_env.app.media) {
-        m_bag += m_env.app.media->backend.sink(
-            [source](const std::string& b) { source->setText(QString::fromStdString(b)); });
-    }
+    m_bag += m_env.app.media->backend.sink(
+        [source](const std::string& b) { source->setText(QString::fromStdString(b)); });
     s->addRow(Form::row(QStringLiteral("Now Playing"), source));
     auto* welcome = new QPushButton(QStringLiteral("Show the welcome again"));
     welcome->setObjectName(QStringLiteral("showWelcome"));

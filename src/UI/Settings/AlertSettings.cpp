@@ -70,7 +70,7 @@ void AlertSettings::showBlocks() {
     const HUDMode mode = m_env.prefs.hudMode();
     m_explain->setVisible(mode == HUDMode::replace && !m_trusted);
     // A readable backlight is the built-in panel here; without one, only volume shows.
-    const bool brightness = m_env.app.brightness && m_env.app.brightness->canRead();
+    const bool brightness = m_env.app.brightness->canRead();
     m_brightnessNote->setVisible(mode != HUDMode::off && !brightness);
 }
 
@@ -109,12 +109,11 @@ void AlertSettings::buildSamples() {
         h->addWidget(b);
     };
     sample("sampleVolume", QStringLiteral("Volume"), [&app] {
-        return app.volume ? Moment(Moment::Volume{app.volume->volume, app.volume->muted})
-                          : Moment(Moment::Volume{});
+        return Moment(Moment::Volume{app.volume->volume, app.volume->muted});
     });
     // A computer without a battery still shows the charging moment.
     sample("sampleCharging", QStringLiteral("Charging"), [&app] {
-        BatteryState b = app.battery ? app.battery->state() : BatteryState{};
+        BatteryState b = app.battery->state();
         b.hasBattery = true;
         b.pluggedIn = true;
         return Moment(Moment::Power{b});

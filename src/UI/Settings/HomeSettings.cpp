@@ -106,10 +106,8 @@ void HomeSettings::buildOptions(SettingsEnvironment& env) {
                        m_prefs.mediaPopOnTrackChange, "mediaPopOnTrackChange", m_bag);
     auto* source = Form::secondary(QString());
     source->setObjectName(QStringLiteral("mediaBackend"));
-    if (env.app.media) {
-        m_bag += env.app.media->backend.sink(
-            [source](const std::string& b) { source->setText(QString::fromStdString(b)); });
-    }
+    m_bag += env.app.media->backend.sink(
+        [source](const std::string& b) { source->setText(QString::fromStdString(b)); });
     media->addRow(Form::row(QStringLiteral("Reads from"), source));
 
     FormSection* more = addSection(QStringLiteral("Timer and Mirror"));

@@ -14,7 +14,6 @@
 namespace vanto {
 
 namespace {
-SettingsWindow* g_shared = nullptr;
 // A window being dragged moves many times a second; its frame is kept once it rests.
 constexpr int kSaveAfterMoveMs = 400;
 
@@ -28,19 +27,7 @@ QList<QRect> availableScreens() {
 
 SettingsWindow::SettingsWindow(SettingsEnvironment env) : m_env(std::move(env)) {}
 
-SettingsWindow::~SettingsWindow() {
-    if (g_shared == this) g_shared = nullptr;
-}
-
-SettingsWindow& SettingsWindow::shared() {
-    return *g_shared;
-}
-bool SettingsWindow::hasShared() {
-    return g_shared != nullptr;
-}
-void SettingsWindow::setShared(SettingsWindow* window) {
-    g_shared = window;
-}
+SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::show(std::optional<SettingsPage> page) {
     if (m_env.closeAllPanels) m_env.closeAllPanels();

@@ -25,11 +25,6 @@ public:
     explicit SettingsWindow(SettingsEnvironment env);
     ~SettingsWindow() override;
 
-    // The application's instance, installed by the composition root.
-    static SettingsWindow& shared();
-    static bool hasShared();
-    static void setShared(SettingsWindow* window);
-
     // Closes every notch panel, chooses the page (keeping the current one without a page or for a
     // page this build lacks), builds the window on first use and brings it to the front.
     void show(std::optional<SettingsPage> page = std::nullopt);

@@ -11,25 +11,9 @@
 
 namespace vanto {
 
-namespace {
-WelcomeWindow* g_shared = nullptr;
-}
-
 WelcomeWindow::WelcomeWindow(SettingsEnvironment env) : m_env(std::move(env)) {}
 
-WelcomeWindow::~WelcomeWindow() {
-    if (g_shared == this) g_shared = nullptr;
-}
-
-WelcomeWindow& WelcomeWindow::shared() {
-    return *g_shared;
-}
-bool WelcomeWindow::hasShared() {
-    return g_shared != nullptr;
-}
-void WelcomeWindow::setShared(WelcomeWindow* window) {
-    g_shared = window;
-}
+WelcomeWindow::~WelcomeWindow() = default;
 
 void WelcomeWindow::show() {
     if (!m_window) build();

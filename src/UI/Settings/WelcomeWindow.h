@@ -17,10 +17,6 @@ public:
     explicit WelcomeWindow(SettingsEnvironment env);
     ~WelcomeWindow() override;
 
-    static WelcomeWindow& shared();
-    static bool hasShared();
-    static void setShared(WelcomeWindow* window);
-
     // Builds the window on first use, centred, and brings it to the front.
     void show();
     // None until first shown.

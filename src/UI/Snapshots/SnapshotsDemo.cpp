@@ -175,23 +175,16 @@ std::vector<ShelfItem> demoShelf(TimePoint now) {
 void writeDemoData(const Hub& hub) {
     AppModel& app = hub.app;
     const TimePoint now = hub.queue.now();
-    if (app.media) writeMedia(*app.media, now);
-    if (app.calendar) {
-        app.calendar->access = CalendarService::Access::granted;
-        app.calendar->events = demoEvents(now, false);
-    }
-    if (app.battery)
-        app.battery->state = BatteryState{true, 0.82, true, true, false, std::nullopt, 34, false};
+    writeMedia(*app.media, now);
+    app.calendar->access = CalendarService::Access::granted;
+    app.calendar->events = demoEvents(now, false);
+    app.battery->state = BatteryState{true, 0.82, true, true, false, std::nullopt, 34, false};
     app.shelf->items = demoShelf(now);
-    if (app.calendar) {
-        app.calendar->access = CalendarService::Access::granted;
-        app.calendar->events = demoEvents(now, true);
-    }
-    if (app.reminders) {
-        app.reminders->access = RemindersService::Access::granted;
-        app.reminders->tasks = demoTasks(now);
-    }
-    if (app.ai) writeAIUsage(*app.ai, now);
+    app.calendar->access = CalendarService::Access::granted;
+    app.calendar->events = demoEvents(now, true);
+    app.reminders->access = RemindersService::Access::granted;
+    app.reminders->tasks = demoTasks(now);
+    writeAIUsage(*app.ai, now);
 }
 
 } // namespace vanto::Snapshots
