@@ -16,6 +16,7 @@
 #include "Model/Services/BatteryMonitor.h"
 #include "Model/Services/CalendarService.h"
 #include "NotchRender.h"
+#include "UI/Controls/Palette.h"
 
 using namespace vanto;
 
@@ -50,8 +51,8 @@ struct Panel {
         media.elapsedBase = 81;
         media.elapsedStamp = scene.ctx.now();
         media.rate = 1;
-        media.artwork = std::make_shared<test::FakeImage>(240, 240, Color::systemPink());
-        media.tint = Color::systemPink();
+        media.artwork = std::make_shared<test::FakeImage>(240, 240, Palette::systemPink());
+        media.tint = Palette::systemPink();
         rig.app->battery->state = BatteryState{true, 0.62, true, true, false, std::nullopt, 48, false};
         rig.app->calendar->access = CalendarService::Access::granted;
         rig.app->ai->setDemo(std::nullopt, {});

@@ -11,6 +11,7 @@
 #include "UI/Cards/LimitRow.h"
 #include "UI/Cards/RefreshButton.h"
 #include "UI/Cards/ToolHeader.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 
 using namespace vanto;
@@ -52,7 +53,7 @@ TEST(LimitRow, ResetTextsPercentagesAndColours) {
     EXPECT_EQ(LimitRow::help("Weekly limit", kNaN), "Weekly limit: 0% used, 100% left");
 
     const QColor tool(10, 20, 30);
-    const QColor orange = Paint::qcolor(Color::systemOrange()), red = Paint::qcolor(Color::systemRed());
+    const QColor orange = Paint::qcolor(Palette::systemOrange()), red = Paint::qcolor(Palette::systemRed());
     struct C {
         double used;
         QColor color;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeHubPorts.h"

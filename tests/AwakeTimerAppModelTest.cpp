@@ -6,6 +6,7 @@
 #include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeCommandRunner.h"
 #include "fakes/FakeConsentAlert.h"

@@ -7,6 +7,7 @@
 #include "Model/Services/BatteryMonitor.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "TestEnv.h"
 #include "fakes/FakeDefaultsStore.h"

@@ -7,6 +7,7 @@
 #include "Model/Services/RemindersService.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeDefaultsStore.h"
 #include "fakes/FakeEventStore.h"

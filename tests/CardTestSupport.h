@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <string>
 
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Snapshot.h"
 

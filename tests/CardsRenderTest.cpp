@@ -9,6 +9,7 @@
 #include "Model/Services/CalendarService.h"
 #include "Model/Services/MediaController.h"
 #include "Model/Services/TimerModel.h"
+#include "UI/Controls/Palette.h"
 
 // Every state of every home card, rendered at scale 2 into <build>/renders/cards-*.png for looking
 // at. Each picture must show something beyond the black panel.
@@ -53,7 +54,7 @@ void play(CardRig& r, Track t, bool playing, bool art, bool icon, double elapsed
     m.rate = 1;
     if (art) {
         m.artwork = std::make_shared<FakeImage>(240, 240, Color::rgb(200, 60, 120));
-        m.tint = Color::systemPink();
+        m.tint = Palette::systemPink();
     }
     if (icon) m.appIcon = std::make_shared<FakeImage>(64, 64, Color::rgb(30, 215, 96));
 }
@@ -75,14 +76,14 @@ void agenda(CardRig& r) {
     const auto now = local(2026, 1, 2, 9, 50);
     r.env.queue.setNow(now);
     r.app->calendar->access = CalendarService::Access::granted;
-    auto holiday = meeting("Company holiday", local(2026, 1, 2), 24 * 60, Color::systemGreen());
+    auto holiday = meeting("Company holiday", local(2026, 1, 2), 24 * 60, Palette::systemGreen());
     holiday.allDay = true;
     r.app->calendar->events = {
         holiday,
-        meeting("Design review", local(2026, 1, 2, 10, 0), 45, Color::systemPurple(),
+        meeting("Design review", local(2026, 1, 2, 10, 0), 45, Palette::systemPurple(),
                 "https://meet.example.com/abc"),
-        meeting("Lunch with Sam", local(2026, 1, 2, 12, 30), 60, Color::systemOrange()),
-        meeting("Planning", local(2026, 1, 3, 9, 0), 30, Color::systemBlue(), "https://zoom.us/j/1")};
+        meeting("Lunch with Sam", local(2026, 1, 2, 12, 30), 60, Palette::systemOrange()),
+        meeting("Planning", local(2026, 1, 3, 9, 0), 30, Palette::systemBlue(), "https://zoom.us/j/1")};
 }
 
 RateWindow limit(CardRig& r, double used, int resetMinutes, std::int64_t windowMinutes = 300) {

@@ -10,8 +10,8 @@
 #include "Model/Notch/NotchManager.h"
 #include "Model/Notch/NotchWindowController.h"
 #include "Model/Shell/AppModel.h"
-#include "NotchRender.h"
 #include "Ports/Unavailable/HapticsUnavailable.h"
+#include "RenderTools.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "NotchRender.h"
 #include "OtherXClient.h"
 #include "PrivateDesktop.h"
 #include "PulseTestSupport.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "TestEnv.h"
 #include "UI/Settings/SettingsView.h"

@@ -4,6 +4,7 @@
 #include "Model/Services/MediaController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeCamera.h"
 #include "fakes/FakeDefaultsStore.h"

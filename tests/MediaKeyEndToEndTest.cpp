@@ -12,6 +12,7 @@
 #include "Linux/KeyTapXcb.h"
 #include "Linux/QtMainQueue.h"
 #include "Model/Services/MediaKeyTap.h"
+#include "Model/Shell/Moment.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
 #include "PulseTestSupport.h"
 #include "QtSpin.h"

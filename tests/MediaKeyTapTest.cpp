@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Model/Services/MediaKeyTap.h"
+#include "Model/Shell/Moment.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"
 #include "fakes/FakeFeedbackSound.h"

@@ -10,6 +10,7 @@
 #include "UI/Controls/IconButton.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/OutputButton.h"
+#include "UI/Controls/Palette.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -96,7 +97,7 @@ TEST_F(MediaCard, NothingPlayingHasNoControls) {
 TEST_F(MediaCard, FollowsTheTrackAndDrivesThePlayer) {
     show();
     play(200);
-    media.artwork = std::make_shared<FakeImage>(240, 240, Color::systemPink());
+    media.artwork = std::make_shared<FakeImage>(240, 240, Palette::systemPink());
     ASSERT_TRUE(card->showsTrack());
     EXPECT_EQ(card->title()->text(), "Song");
     EXPECT_EQ(card->subtitle()->text(), "Album"); // no artist: the album

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "NotchTestEnv.h"
+#include "RenderTools.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchRootView.h"
 
@@ -30,22 +28,5 @@ struct NotchScene {
     // The root view rendered at device pixel ratio 2, on transparency or on a backdrop.
     QImage render(bool backdrop = false);
 };
-
-// Renders any widget at device pixel ratio 2 with its children.
-QImage renderAt2x(QWidget& w, bool backdrop = false);
-// Writes the image to <build>/renders/<name>.png and returns the path.
-QString saveRender(const QImage& img, const std::string& name);
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 3000);
-
-// The top rows of the X server's screen once a moment is drawn there (lit pixels on the black notch
-// and root) and has stopped moving: two grabs in a row alike.
-QImage drawnScreenTop(int height = 160);
-
-// A pixel is opaque black (anti-aliased edges excluded).
-bool isSolidBlack(QRgb px);
-// The longest run of solid black pixels in a row of the image.
-int blackRun(const QImage& img, int y);
 
 } // namespace vanto::test

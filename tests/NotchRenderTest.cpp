@@ -4,6 +4,7 @@
 
 #include "NotchRender.h"
 #include "UI/Controls/LevelBar.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HUDBesideNotch.h"
@@ -27,7 +28,7 @@ Moment meeting(NotchScene& s) {
     e.title = "Design review";
     e.start = s.env.queue.now() + 2min;
     e.end = e.start + 30min;
-    e.color = Color::systemPurple();
+    e.color = Palette::systemPurple();
     e.joinURL = "https://meet.example.com/abc";
     return Moment(Moment::Meeting{e});
 }
@@ -37,7 +38,7 @@ Moment task() {
     t.id = "t1";
     t.title = "Send the invoice";
     t.listName = "Work";
-    t.color = Color::systemOrange();
+    t.color = Palette::systemOrange();
     return Moment(Moment::Task{t});
 }
 

@@ -11,7 +11,7 @@
 #include "Model/Notch/NotchWindowController.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/Prefs.h"
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Notch/NotchContext.h"
 #include "UI/Notch/NotchPanel.h"

@@ -8,6 +8,7 @@
 #include "UI/Controls/LevelBar.h"
 #include "UI/Controls/MusicBars.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/ProgressRing.h"
 #include "UI/Notch/BannerView.h"
 #include "UI/Notch/HUDBesideNotch.h"
@@ -150,7 +151,7 @@ TEST(BannerView, ActionsAndIcons) {
     e.joinURL = "https://meet.example.com/x";
     const auto join = BannerView::actions(Moment(Moment::Meeting{e}));
     ASSERT_EQ(join.size(), 1u);
-    EXPECT_EQ(join[0], (BannerView::Action{K::join, "Join", Color::systemGreen(), ""}));
+    EXPECT_EQ(join[0], (BannerView::Action{K::join, "Join", Palette::systemGreen(), ""}));
     const auto task = BannerView::actions(Moment(Moment::Task{TaskItem{}}));
     ASSERT_EQ(task.size(), 2u);
     EXPECT_EQ(task[0],
@@ -208,7 +209,7 @@ TEST(GlyphControls, Clamps) {
     EXPECT_DOUBLE_EQ(LevelBar::clamped(1.3), 1);
     EXPECT_DOUBLE_EQ(LevelBar::clamped(kNaN), 0);
 
-    const QColor red = Paint::qcolor(Color::systemRed()), green = Paint::qcolor(Color::systemGreen());
+    const QColor red = Paint::qcolor(Palette::systemRed()), green = Paint::qcolor(Palette::systemGreen());
     EXPECT_EQ(BatteryGlyph::fillColor(0.19, false, false), red);
     EXPECT_EQ(BatteryGlyph::fillColor(0.2, false, false), QColor(Qt::white));
     EXPECT_EQ(BatteryGlyph::fillColor(0.9, true, true), red);

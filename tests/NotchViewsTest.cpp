@@ -22,6 +22,7 @@
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/MusicBars.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Controls/Spring.h"
@@ -50,13 +51,13 @@ void waitFor(const std::function<bool()>& done, int ms = 1000) {
 TEST(Controls, PillButtonStyles) {
     EXPECT_EQ(PillButton::fillColor(Color::white()), Paint::white(0.14));
     EXPECT_EQ(PillButton::textColor(Color::white()), QColor(Qt::white));
-    QColor green = Paint::qcolor(Color::systemGreen());
+    QColor green = Paint::qcolor(Palette::systemGreen());
     green.setAlphaF(0.85f);
-    EXPECT_EQ(PillButton::fillColor(Color::systemGreen()), green);
-    EXPECT_EQ(PillButton::textColor(Color::systemGreen()), QColor(Qt::black));
+    EXPECT_EQ(PillButton::fillColor(Palette::systemGreen()), green);
+    EXPECT_EQ(PillButton::textColor(Palette::systemGreen()), QColor(Qt::black));
     // The symbol adds its width and the gap; the margins stay.
-    PillButton plain("Join", std::nullopt, Color::systemGreen(), {});
-    PillButton withSymbol("Join", std::string("timer"), Color::systemGreen(), {});
+    PillButton plain("Join", std::nullopt, Palette::systemGreen(), {});
+    PillButton withSymbol("Join", std::string("timer"), Palette::systemGreen(), {});
     EXPECT_NEAR(withSymbol.sizeHint().width() - plain.sizeHint().width(), 14.5, 0.5);
     int clicks = 0;
     PillButton b("Go", std::nullopt, Color::white(), [&] { ++clicks; });

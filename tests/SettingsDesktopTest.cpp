@@ -3,7 +3,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "UI/Settings/HomeWidgetList.h"
 #include "UI/Settings/SettingsView.h"

@@ -7,8 +7,10 @@
 #include "Model/Services/RemindersService.h"
 #include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModelPorts.h"
-#include "NotchRender.h"
+#include "Model/Shell/Moment.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Settings/AISettings.h"
 #include "UI/Settings/AlertSettings.h"
 #include "UI/Settings/AwakeSettings.h"
@@ -265,15 +267,15 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         const std::string markup = "<b>Work</b>";
         if (p == SettingsPage::tasks) {
             s.app->reminders->lists =
-                std::vector<RemindersService::ListInfo>{{"w", markup, Color::systemGreen()},
-                                                        {"h", "Home", Color::systemOrange()},
-                                                        {"s", "Shopping", Color::systemBlue()}};
+                std::vector<RemindersService::ListInfo>{{"w", markup, Palette::systemGreen()},
+                                                        {"h", "Home", Palette::systemOrange()},
+                                                        {"s", "Shopping", Palette::systemBlue()}};
             s.app->reminders->access = RemindersService::Access::granted;
         } else {
             s.app->calendar->calendars =
-                std::vector<CalendarService::CalendarInfo>{{"w", markup, Color::systemGreen()},
-                                                           {"h", "Home", Color::systemOrange()},
-                                                           {"s", "Sport", Color::systemBlue()}};
+                std::vector<CalendarService::CalendarInfo>{{"w", markup, Palette::systemGreen()},
+                                                           {"h", "Home", Palette::systemOrange()},
+                                                           {"s", "Sport", Palette::systemBlue()}};
             s.app->calendar->access = CalendarService::Access::granted;
         }
         settle();
@@ -296,10 +298,10 @@ TEST(FeaturePages, TasksAndCalendarFollowAccessAndTheirListsShowNamesLiterally) 
         // A list removed by another program goes from the page.
         if (p == SettingsPage::tasks) {
             s.app->reminders->lists =
-                std::vector<RemindersService::ListInfo>{{"h", "Home", Color::systemOrange()}};
+                std::vector<RemindersService::ListInfo>{{"h", "Home", Palette::systemOrange()}};
         } else {
             s.app->calendar->calendars =
-                std::vector<CalendarService::CalendarInfo>{{"h", "Home", Color::systemOrange()}};
+                std::vector<CalendarService::CalendarInfo>{{"h", "Home", Palette::systemOrange()}};
         }
         settle();
         EXPECT_EQ(control<ToggleSwitch>(*view, "list-w"), nullptr);

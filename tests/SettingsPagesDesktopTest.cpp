@@ -15,10 +15,10 @@
 #include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
-#include "NotchRender.h"
 #include "OtherXClient.h"
 #include "Ports/Unavailable/FeedbackSoundUnavailable.h"
 #include "PulseTestSupport.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "UI/Settings/SettingsPageViews.h"
 

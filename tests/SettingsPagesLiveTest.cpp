@@ -13,7 +13,7 @@
 #include "Model/Services/KeepAwake.h"
 #include "Model/Shell/AppModelPorts.h"
 #include "Model/Shell/Prefs.h"
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "ShelfTestSupport.h"
 #include "UI/Cards/AIWidget.h"

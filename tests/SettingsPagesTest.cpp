@@ -1,7 +1,7 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "UI/Notch/HomeRow.h"
 #include "UI/Settings/AboutSettings.h"

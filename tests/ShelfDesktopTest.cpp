@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/ShelfStorage.h"
-#include "NotchRender.h"
 #include "PulseTestSupport.h"
+#include "RenderTools.h"
 #include "ShelfTestSupport.h"
 #include "TestEnv.h"
 

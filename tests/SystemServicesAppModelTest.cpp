@@ -5,6 +5,7 @@
 #include "Model/Services/MediaKeyTap.h"
 #include "Model/Shell/AppModel.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "fakes/FakeAudioDevices.h"
 #include "fakes/FakeBacklight.h"

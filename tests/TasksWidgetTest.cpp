@@ -18,6 +18,7 @@
 #include "UI/Cards/TaskRow.h"
 #include "UI/Cards/TasksWidget.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/NotchContext.h"
 #include "fakes/FakeEventStore.h"
@@ -33,7 +34,7 @@ using TimePoint = std::chrono::system_clock::time_point;
 namespace {
 
 TaskItem task(const std::string& id, const std::string& title, std::optional<TimePoint> due = std::nullopt,
-              bool hasTime = false, Color color = Color::systemOrange()) {
+              bool hasTime = false, Color color = Palette::systemOrange()) {
     TaskItem t;
     t.id = id;
     t.title = title;
@@ -73,7 +74,7 @@ struct TasksCard {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         queue.setNow(local(2026, 3, 2, 10, 0, 30));
         ctx.clock = [this] { return queue.now(); };
-        store.reminderLists = {{"home", "Home", Color::systemOrange()}};
+        store.reminderLists = {{"home", "Home", Palette::systemOrange()}};
         store.defaultList = store.reminderLists.front();
         service.access = RemindersService::Access::granted;
         build();
@@ -182,8 +183,8 @@ TEST(TasksWidget, AccessStatesListAndRenders) {
     c.notch.prefs->taskScope = TaskScope::today;
     c.frame->render("card-tasks-empty-today");
 
-    c.show({task("o", "Pay the rent", local(2026, 3, 1, 18, 0), true, Color::systemRed()),
-            task("t", "Water the plants", local(2026, 3, 2, 0, 0), false, Color::systemBlue()),
+    c.show({task("o", "Pay the rent", local(2026, 3, 1, 18, 0), true, Palette::systemRed()),
+            task("t", "Water the plants", local(2026, 3, 2, 0, 0), false, Palette::systemBlue()),
             task("l", "Book flights", local(2026, 3, 6, 9, 30), true),
             task("n", "Read the long article about the history of the notch", std::nullopt)});
     EXPECT_EQ(c.card->rows().size(), 4u);

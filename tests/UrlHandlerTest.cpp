@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Log.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/UrlHandler.h"
 #include "fakes/FakeMainQueue.h"
 

@@ -3,7 +3,7 @@
 
 #include "Model/Services/CalendarService.h"
 #include "Model/Shell/AppModelPorts.h"
-#include "NotchRender.h"
+#include "RenderTools.h"
 #include "SettingsTestEnv.h"
 #include "UI/Settings/WelcomeIllustration.h"
 #include "UI/Settings/WelcomeView.h"

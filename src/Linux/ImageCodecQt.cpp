@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "Core/Color.h"
+
 namespace vanto {
 
 ImagePtr ImageCodecQt::downsample(const std::string& bytes, int maxPixels) {

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "Core/Color.h"
 #include "Ports/Image.h"
 
 namespace vanto {
+
+struct Color;
 
 // Image decoding. Failure: bytes that are no image give nothing.
 class ImageCodec {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Color.h"
 #include "Core/ListenerList.h"
 #include "Ports/Applications.h"
 #include "Ports/ImageCodec.h"

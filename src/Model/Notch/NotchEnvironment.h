@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "Core/Published.h"
-#include "Model/Shell/Moment.h"
+#include "Model/Shell/Live.h"
 #include "Model/Shell/PrefsEnums.h"
 
 namespace vanto {
 
 class MainQueue;
+struct Moment;
 class Prefs;
 
 // What the notch surface reads of the rest of the application. The composition root fills it from

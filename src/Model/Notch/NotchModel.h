@@ -8,6 +8,7 @@
 #include "Core/NotchGeometry.h"
 #include "Core/Published.h"
 #include "Model/Notch/NotchEnvironment.h"
+#include "Model/Shell/Live.h"
 #include "Model/Shell/Moment.h"
 #include "Model/Shell/PrefsEnums.h"
 

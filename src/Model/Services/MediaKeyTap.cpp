@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Model/Shell/Moment.h"
+
 namespace vanto {
 
 MediaKeyTap::MediaKeyTap(KeyTap& keys, VolumeMonitor& volume, BrightnessMonitor& brightness,

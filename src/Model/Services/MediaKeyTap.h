@@ -4,11 +4,12 @@
 
 #include "Model/Services/BrightnessMonitor.h"
 #include "Model/Services/VolumeMonitor.h"
-#include "Model/Shell/Moment.h"
 #include "Ports/FeedbackSound.h"
 #include "Ports/KeyTap.h"
 
 namespace vanto {
+
+struct Moment;
 
 // Takes the volume, mute and brightness keys from the system, so it draws no overlay of its own,
 // changes the level itself and lets the notch show it. Main thread only.

@@ -16,6 +16,7 @@
 #include "Model/Services/TimerModel.h"
 #include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/AppModelPorts.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 
 namespace vanto {
@@ -54,7 +55,8 @@ AppModel::AppModel(MainQueue& queue, Prefs& prefs, const Ports& ports)
                                                     [this] {
                                                         if (closeAllPanels) closeAllPanels();
                                                     }))),
-      m_queue(queue), m_prefs(prefs) {
+      m_moment(std::make_unique<Published<std::optional<Moment>>>()), moment(*m_moment), m_queue(queue),
+      m_prefs(prefs) {
     media = std::make_unique<MediaController>(
         MediaController::Ports{queue, need(ports.processes, "processes"),
                                need(ports.applications, "applications"), need(ports.images, "images"),

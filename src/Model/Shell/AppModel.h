@@ -7,7 +7,7 @@
 
 #include "Core/Published.h"
 #include "Model/Services/BatteryState.h"
-#include "Model/Shell/Moment.h"
+#include "Model/Shell/Live.h"
 #include "Ports/MainQueue.h"
 
 namespace vanto {
@@ -16,14 +16,18 @@ namespace vanto {
 class AIUsageService;
 class BatteryMonitor;
 class BrightnessMonitor;
+struct CalendarEvent;
 class CalendarService;
 class KeepAwake;
 class KeepAwakePrefs;
 class MediaController;
 class MirrorModel;
+struct Moment;
+struct OutputDevice;
 class Prefs;
 class RemindersService;
 class ShelfModel;
+struct TaskItem;
 class TimerModel;
 struct Track;
 class VolumeMonitor;
@@ -56,7 +60,13 @@ public:
     std::unique_ptr<AIUsageService> ai;
 
     // ---- Published state. ----
-    Published<std::optional<Moment>> moment{};
+private:
+    // The moment is held out of line like the services, so that a file using the hub compiles the
+    // moment, and the events and tasks one carries, only where it reads it (Model/Shell/Moment.h).
+    std::unique_ptr<Published<std::optional<Moment>>> m_moment;
+
+public:
+    Published<std::optional<Moment>>& moment;
     Published<Live> live{Live::none};
     // Written by the notch manager after each reconciliation: some display shows a notch panel.
     Published<bool> hasAnyNotchVisible{false};

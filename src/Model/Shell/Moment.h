@@ -107,7 +107,4 @@ struct Moment {
     friend bool operator==(const Moment&, const Moment&) = default;
 };
 
-// The persistent activity beside the closed notch.
-enum class Live { none, media, timer, charging, awake };
-
 } // namespace vanto

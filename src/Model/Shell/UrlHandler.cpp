@@ -1,6 +1,7 @@
 #include "Model/Shell/UrlHandler.h"
 
 #include "Core/Log.h"
+#include "Model/Shell/Moment.h"
 
 namespace vanto {
 

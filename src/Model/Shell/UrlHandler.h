@@ -7,10 +7,11 @@
 
 #include "Core/UrlCommand.h"
 #include "Model/Services/BatteryState.h"
-#include "Model/Shell/Moment.h"
 #include "Ports/MainQueue.h"
 
 namespace vanto {
+
+struct Moment;
 
 // Carries out what a URL command asks of the notch and the services. Each target is set by the
 // composition root where its service exists; a command whose target is missing is logged and

@@ -11,6 +11,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/NotchContext.h"
@@ -87,7 +88,7 @@ QWidget* AIWidget::buildEmpty() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
     v->addWidget(
-        new SymbolView("sparkles", 18, Paint::qcolor(Color::dim()), Qt::AlignLeft | Qt::AlignVCenter));
+        new SymbolView("sparkles", 18, Paint::qcolor(Palette::dim()), Qt::AlignLeft | Qt::AlignVCenter));
     v->addStretch(1);
     v->addWidget(
         new LineText(QStringLiteral("Pick what to show"), Fonts::text(12.5, QFont::DemiBold), Qt::white));

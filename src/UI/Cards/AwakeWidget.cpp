@@ -15,6 +15,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/NotchContext.h"
@@ -22,7 +23,7 @@
 namespace vanto {
 
 namespace {
-const Color kCyan = Color::systemTeal();
+const Color kCyan = Palette::systemTeal();
 
 // A capsule chip: cyan with black text while on, faint white with white text while off.
 class Chip : public QAbstractButton {
@@ -148,7 +149,7 @@ QWidget* AwakeWidget::buildOn() {
     QFont big = Fonts::text(26, QFont::DemiBold);
     m_countdown = new LineText(QString(), big, QColor(Qt::white));
     m_countdown->setMonospacedDigits(true);
-    m_onCaption = new LineText(QString(), Fonts::text(10.5), Paint::qcolor(Color::dim()));
+    m_onCaption = new LineText(QString(), Fonts::text(10.5), Paint::qcolor(Palette::dim()));
     v->addWidget(m_infinity);
     v->addWidget(m_countdown);
     v->addWidget(m_onCaption);

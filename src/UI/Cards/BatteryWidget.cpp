@@ -16,6 +16,7 @@
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/OutputButton.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/BannerView.h"
@@ -74,7 +75,7 @@ void ChargeLine::paintEvent(QPaintEvent*) {
     const double x = Paint::textWidth(font, m_percent, true) + kBoltGap;
     Paint::drawSymbol(p, "bolt.fill", kBoltPx,
                       QRectF(x, baseline - bolt.height(), bolt.width(), bolt.height()),
-                      Paint::qcolor(Color::systemGreen()));
+                      Paint::qcolor(Palette::systemGreen()));
 }
 
 std::string BatteryWidget::status(const BatteryState& s) {
@@ -119,7 +120,7 @@ BatteryWidget::BatteryWidget(BatteryMonitor& battery, VolumeMonitor& volume,
     noBattery->setContentsMargins(0, 0, 0, 0);
     noBattery->setSpacing(6);
     noBattery->addWidget(
-        new SymbolView("powerplug.fill", 18, Paint::qcolor(Color::dim()), Qt::AlignLeft | Qt::AlignVCenter));
+        new SymbolView("powerplug.fill", 18, Paint::qcolor(Palette::dim()), Qt::AlignLeft | Qt::AlignVCenter));
     noBattery->addWidget(
         new LineText(QStringLiteral("On power"), Fonts::text(12.5, QFont::DemiBold), Qt::white));
     column->addWidget(m_noBattery);

@@ -5,7 +5,6 @@
 
 #include "Core/Published.h"
 #include "Model/Services/BatteryState.h"
-#include "Model/Shell/Moment.h"
 #include "UI/Controls/Card.h"
 
 class QLabel;
@@ -16,6 +15,7 @@ namespace vanto {
 class BatteryMonitor;
 class LevelBar;
 class LineText;
+struct Moment;
 class OutputButton;
 class SymbolView;
 class VolumeMonitor;

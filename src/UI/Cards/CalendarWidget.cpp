@@ -15,6 +15,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/VScroll.h"
 #include "UI/Notch/NotchContext.h"
@@ -38,7 +39,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         Paint::drawSymbol(p, m_symbol, m_px, rect(),
-                          Paint::qcolor(underMouse() ? Color::dim() : Color::faint()));
+                          Paint::qcolor(underMouse() ? Palette::dim() : Palette::faint()));
     }
 
 private:
@@ -116,7 +117,7 @@ QWidget* CalendarWidget::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    m_weekday = new LineText(QString(), Fonts::text(12, QFont::DemiBold), Paint::qcolor(Color::systemRed()));
+    m_weekday = new LineText(QString(), Fonts::text(12, QFont::DemiBold), Paint::qcolor(Palette::systemRed()));
     m_date = new LineText(QString(), Fonts::text(12, QFont::DemiBold), Qt::white);
     row->addWidget(m_weekday);
     row->addWidget(m_date);
@@ -183,7 +184,7 @@ void CalendarWidget::rebuildAgenda(TimePoint t) {
         if (!LocalCalendar::sameDay(day.day, t)) {
             list->addSpacing(4);
             list->addWidget(new LineText(dayTitle(day.day, t).toUpper(), Fonts::text(10, QFont::Bold),
-                                         Paint::qcolor(Color::faint())));
+                                         Paint::qcolor(Palette::faint())));
         }
         for (const auto& e : day.events)
             list->addWidget(new EventRow(e, t, m_context, m_openCalendar));
@@ -192,7 +193,7 @@ void CalendarWidget::rebuildAgenda(TimePoint t) {
         vbox(empty)->addWidget(
             new LineText(QStringLiteral("Nothing else today"), Fonts::text(12, QFont::Medium), Qt::white));
         vbox(empty)->addWidget(new LineText(emptyHint(days.size(), m_prefs.calendarDays()), Fonts::text(10.5),
-                                            Paint::qcolor(Color::dim())));
+                                            Paint::qcolor(Palette::dim())));
         list->addWidget(empty);
     }
     list->addStretch(1);

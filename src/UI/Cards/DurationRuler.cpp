@@ -12,6 +12,7 @@
 #include "Core/Format.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 
 namespace vanto {
@@ -104,7 +105,7 @@ void DurationRuler::paintStrip(QPainter& p) const {
     const QFont bold = Fonts::text(8.5, QFont::Bold);
     const QFont medium = Fonts::text(8.5, QFont::Medium);
     const QFontMetricsF boldMetrics(bold), mediumMetrics(medium);
-    const QColor faint = Paint::qcolor(Color::faint());
+    const QColor faint = Paint::qcolor(Palette::faint());
     for (int i = 0; i <= kLast; ++i) {
         const double cx = x0 + i * step;
         if (cx < -step || cx > width() + step) continue;

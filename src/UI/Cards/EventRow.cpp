@@ -14,6 +14,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
@@ -94,12 +95,12 @@ EventRow::EventRow(CalendarEvent event, TimePoint now, NotchContext* context,
     text->addWidget(
         new LineText(QString::fromStdString(m_event.title), Fonts::text(11.5, QFont::DemiBold), Qt::white));
     const QColor timeColor =
-        isUnderway(m_event, now) ? Paint::qcolor(Color::systemGreen()) : Paint::qcolor(Color::dim());
+        isUnderway(m_event, now) ? Paint::qcolor(Palette::systemGreen()) : Paint::qcolor(Palette::dim());
     m_time = new LineText(timeText(m_event, now), Fonts::text(10.5), timeColor);
     text->addWidget(m_time);
     row->addLayout(text, 1);
     if (m_event.joinURL && m_event.end > now) {
-        const Color tint = joinIsUrgent(m_event, now) ? Color::systemGreen() : Color::white();
+        const Color tint = joinIsUrgent(m_event, now) ? Palette::systemGreen() : Color::white();
         CalendarEvent e = m_event;
         m_join = new PillButton(QStringLiteral("Join"), std::string("video.fill"), tint,
                                 [context, e] { NotchContext::run(context->actions.join, e); });

@@ -10,6 +10,7 @@
 #include "UI/Cards/DateTexts.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -45,9 +46,9 @@ QString LimitRow::help(const QString& title, double used) {
 QColor LimitRow::barColor(double used, QColor color) {
     switch (UsageMath::level(used)) {
     case UsageMath::Level::critical:
-        return Paint::qcolor(Color::systemRed());
+        return Paint::qcolor(Palette::systemRed());
     case UsageMath::Level::high:
-        return Paint::qcolor(Color::systemOrange());
+        return Paint::qcolor(Palette::systemOrange());
     case UsageMath::Level::normal:
         break;
     }
@@ -93,7 +94,7 @@ void LimitRow::paintEvent(QPaintEvent*) {
     const double baseline = top - std::max(tf.descent(), pf.descent());
     p.setPen(Qt::white);
     Paint::drawText(p, percentFont(), percent, QPointF(width() - percentWidth, baseline), true);
-    p.setPen(Paint::qcolor(Color::dim()));
+    p.setPen(Paint::qcolor(Palette::dim()));
     const double room = std::max(0.0, width() - percentWidth - 6);
     Paint::drawText(p, titleFont(), tf.elidedText(m_title, Qt::ElideRight, room), QPointF(0, baseline),
                     false);
@@ -103,7 +104,7 @@ void LimitRow::paintEvent(QPaintEvent*) {
                barColor(m_used, m_color));
     if (m_reset.isEmpty()) return;
     const QFontMetricsF rf(resetFont());
-    p.setPen(Paint::qcolor(Color::faint()));
+    p.setPen(Paint::qcolor(Palette::faint()));
     Paint::drawText(p, resetFont(), rf.elidedText(m_reset, Qt::ElideRight, width()),
                     QPointF(0, bar.bottom() + kSpacing + rf.ascent()), false);
 }

@@ -18,6 +18,7 @@
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/OutputButton.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/NotchContext.h"
 
@@ -114,7 +115,7 @@ QWidget* emptyColumn() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
     v->addWidget(
-        new SymbolView("music.note", 20, Paint::qcolor(Color::dim()), Qt::AlignLeft | Qt::AlignVCenter));
+        new SymbolView("music.note", 20, Paint::qcolor(Palette::dim()), Qt::AlignLeft | Qt::AlignVCenter));
     v->addStretch(1);
     v->addWidget(
         new LineText(QStringLiteral("Nothing playing"), Fonts::text(13, QFont::DemiBold), Qt::white));
@@ -199,7 +200,7 @@ QWidget* MediaWidget::buildTrack(VolumeMonitor& volume, NotchContext* context) {
     m_title = new LineText(QString(), Fonts::text(13.5, QFont::DemiBold), Qt::white);
     info->addWidget(m_title);
     info->addSpacing(1);
-    m_subtitle = new LineText(QString(), Fonts::text(12), Paint::qcolor(Color::dim()));
+    m_subtitle = new LineText(QString(), Fonts::text(12), Paint::qcolor(Palette::dim()));
     info->addWidget(m_subtitle);
     info->addSpacing(6);
     info->addStretch(1);

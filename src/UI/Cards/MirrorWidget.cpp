@@ -13,6 +13,7 @@
 #include "UI/Controls/CameraPreview.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/SymbolView.h"
 
@@ -55,7 +56,7 @@ MirrorWidget::MirrorWidget(MirrorModel& mirror, Prefs& prefs, CameraFrames* came
     auto* s = new QVBoxLayout(m_start);
     s->setContentsMargins(0, 0, 0, 0);
     s->setSpacing(8);
-    s->addWidget(new SymbolView("person.crop.square", 22, Paint::qcolor(Color::dim())), 0, Qt::AlignHCenter);
+    s->addWidget(new SymbolView("person.crop.square", 22, Paint::qcolor(Palette::dim())), 0, Qt::AlignHCenter);
     s->addWidget(new PillButton(QStringLiteral("Mirror"), std::nullopt, Color::white(),
                                 [this] {
                                     if (m_mirror.access() == MirrorModel::Access::unknown) {
@@ -106,7 +107,7 @@ void MirrorWidget::refresh() {
                               : QStringLiteral("No camera found"));
     m_message->setFont(Fonts::text(denied ? 10.5 : 11));
     QPalette pal = m_message->palette();
-    pal.setColor(QPalette::WindowText, Paint::qcolor(Color::dim()));
+    pal.setColor(QPalette::WindowText, Paint::qcolor(Palette::dim()));
     m_message->setPalette(pal);
 }
 

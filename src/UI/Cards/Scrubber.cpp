@@ -9,6 +9,7 @@
 #include "Model/Services/MediaController.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 
 namespace vanto {
@@ -122,7 +123,7 @@ void Scrubber::paintEvent(QPaintEvent*) {
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
     const double baseline = kRow + kGap + fm.ascent();
-    p.setPen(Paint::qcolor(Color::faint()));
+    p.setPen(Paint::qcolor(Palette::faint()));
     Paint::drawText(p, font, texts->first, QPointF(0, baseline), true);
     const double right = Paint::textWidth(font, texts->second, true);
     Paint::drawText(p, font, texts->second, QPointF(width() - right, baseline), true);

@@ -5,6 +5,7 @@
 #include "Ports/PanelWindow.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -27,8 +28,8 @@ TaskField::TaskField(QWidget* parent) : QLineEdit(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Qt::white);
-    pal.setColor(QPalette::PlaceholderText, Paint::qcolor(Color::faint()));
-    pal.setColor(QPalette::Highlight, Paint::qcolor(Color::systemBlue()));
+    pal.setColor(QPalette::PlaceholderText, Paint::qcolor(Palette::faint()));
+    pal.setColor(QPalette::Highlight, Paint::qcolor(Palette::systemBlue()));
     pal.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(pal);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

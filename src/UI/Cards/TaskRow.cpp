@@ -8,6 +8,7 @@
 #include "UI/Cards/TasksWidget.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -38,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         Paint::drawSymbol(p, on ? "checkmark.circle.fill" : "circle", kTick, rect(),
-                          on ? Paint::qcolor(m_color) : Paint::qcolor(Color::dim()));
+                          on ? Paint::qcolor(m_color) : Paint::qcolor(Palette::dim()));
     }
 
 private:
@@ -94,12 +95,12 @@ void TaskRow::paintEvent(QPaintEvent*) {
     const QFont tf = titleFont(m_ticked);
     const QFontMetricsF tm(tf);
     p.setFont(tf);
-    p.setPen(m_ticked ? Paint::qcolor(Color::dim()) : QColor(Qt::white));
+    p.setPen(m_ticked ? Paint::qcolor(Palette::dim()) : QColor(Qt::white));
     p.drawText(QPointF(x, tm.ascent()), tm.elidedText(Paint::qstr(m_task.title), Qt::ElideRight, w));
     if (!m_refusal.isEmpty()) {
         const QFontMetricsF dm(dueFont());
         p.setFont(dueFont());
-        p.setPen(Paint::qcolor(Color::systemOrange()));
+        p.setPen(Paint::qcolor(Palette::systemOrange()));
         p.drawText(QPointF(x, tm.height() + dm.ascent()), dm.elidedText(m_refusal, Qt::ElideRight, w));
         return;
     }
@@ -110,9 +111,9 @@ void TaskRow::paintEvent(QPaintEvent*) {
     const QFont df = dueFont();
     const QFontMetricsF dm(df);
     p.setFont(df);
-    QColor red = Paint::qcolor(Color::systemRed());
+    QColor red = Paint::qcolor(Palette::systemRed());
     red.setAlphaF(0.9f);
-    p.setPen(TasksWidget::isOverdue(m_task, now) ? red : Paint::qcolor(Color::dim()));
+    p.setPen(TasksWidget::isOverdue(m_task, now) ? red : Paint::qcolor(Palette::dim()));
     p.drawText(QPointF(x, tm.height() + dm.ascent()), dm.elidedText(*text, Qt::ElideRight, w));
 }
 

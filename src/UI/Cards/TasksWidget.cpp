@@ -21,6 +21,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Controls/SymbolView.h"
@@ -45,7 +46,7 @@ QLabel* wrapped(const QString& text, double px) {
     l->setWordWrap(true);
     l->setFont(Fonts::text(px));
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Paint::qcolor(Color::dim()));
+    pal.setColor(QPalette::WindowText, Paint::qcolor(Palette::dim()));
     l->setPalette(pal);
     return l;
 }
@@ -91,7 +92,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        Color fill = Color::systemYellow();
+        Color fill = Palette::systemYellow();
         fill.alpha = 0.85;
         Paint::fillCapsule(p, rect(), Paint::qcolor(fill));
         p.setFont(font10());
@@ -124,7 +125,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         Paint::drawSymbol(p, m_picked ? "xmark.circle.fill" : "calendar.badge.clock", 11, rect(),
-                          Paint::qcolor(m_picked ? Color::faint() : Color::dim()));
+                          Paint::qcolor(m_picked ? Palette::faint() : Palette::dim()));
     }
 
 private:
@@ -212,9 +213,9 @@ QWidget* TasksWidget::buildHeader() {
     auto* h = new QHBoxLayout(header);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(5);
-    h->addWidget(new SymbolView("checklist", 11, Paint::qcolor(Color::systemYellow())));
+    h->addWidget(new SymbolView("checklist", 11, Paint::qcolor(Palette::systemYellow())));
     h->addWidget(new LineText(QStringLiteral("Tasks"), Fonts::text(12, QFont::DemiBold), QColor(Qt::white)));
-    m_count = new LineText(QString(), Fonts::text(10, QFont::Bold), Paint::qcolor(Color::dim()));
+    m_count = new LineText(QString(), Fonts::text(10, QFont::Bold), Paint::qcolor(Palette::dim()));
     m_count->setMonospacedDigits(true);
     h->addWidget(m_count);
     h->addStretch(1);
@@ -254,7 +255,7 @@ QWidget* TasksWidget::buildGranted() {
     m_emptyTitle = new LineText(QString(), Fonts::text(12, QFont::Medium), QColor(Qt::white));
     e->addWidget(m_emptyTitle);
     e->addWidget(new LineText(QStringLiteral("Type below to add one."), Fonts::text(10.5),
-                              Paint::qcolor(Color::dim())));
+                              Paint::qcolor(Palette::dim())));
     list->addWidget(m_empty);
     list->addStretch(1);
     v->addWidget(new VScroll(m_listContent), 1);
@@ -268,13 +269,13 @@ QWidget* TasksWidget::buildAddField() {
     auto* h = new QHBoxLayout(ground);
     h->setContentsMargins(8, 5, 8, 5);
     h->setSpacing(6);
-    h->addWidget(new SymbolView("plus", 10, Paint::qcolor(Color::dim())));
+    h->addWidget(new SymbolView("plus", 10, Paint::qcolor(Palette::dim())));
     m_field = new TaskField;
     m_field->onSubmit = [this] { submit(); };
     m_field->onEscape = [this] { escape(); };
     m_field->onFocus = [this](bool on) { setTyping(on); };
     h->addWidget(m_field, 1);
-    m_placeholder = new LineText(m_field->placeholderText(), Fonts::text(11), Paint::qcolor(Color::faint()));
+    m_placeholder = new LineText(m_field->placeholderText(), Fonts::text(11), Paint::qcolor(Palette::faint()));
     m_placeholder->hide();
     h->addWidget(m_placeholder, 1);
     m_chip = new DueChip;

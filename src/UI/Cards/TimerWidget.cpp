@@ -13,6 +13,7 @@
 #include "UI/Controls/IconButton.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/ProgressRing.h"
 #include "UI/Controls/SymbolView.h"
 
@@ -20,7 +21,7 @@ namespace vanto {
 
 namespace {
 QColor orange() {
-    return Paint::qcolor(Color::systemOrange());
+    return Paint::qcolor(Palette::systemOrange());
 }
 constexpr double kRing = 74;
 constexpr double kRingPadding = 8;

@@ -6,6 +6,7 @@
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -53,7 +54,7 @@ void ToolHeader::paintEvent(QPaintEvent*) {
     const double room = std::max(0.0, width() - nameLeft - nameWidth - 6);
     const QString shown = tf.elidedText(m_trailing, Qt::ElideRight, room);
     p.setFont(trailingFont());
-    p.setPen(Paint::qcolor(Color::faint()));
+    p.setPen(Paint::qcolor(Palette::faint()));
     p.drawText(QPointF(width() - tf.horizontalAdvance(shown), baseline), shown);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Core/Format.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -15,9 +16,9 @@ static double finite(double level) {
 }
 
 QColor BatteryGlyph::fillColor(double level, bool charging, bool low) {
-    if (low) return Paint::qcolor(Color::systemRed());
-    if (charging) return Paint::qcolor(Color::systemGreen());
-    if (finite(level) < 0.2) return Paint::qcolor(Color::systemRed());
+    if (low) return Paint::qcolor(Palette::systemRed());
+    if (charging) return Paint::qcolor(Palette::systemGreen());
+    if (finite(level) < 0.2) return Paint::qcolor(Palette::systemRed());
     return Qt::white;
 }
 

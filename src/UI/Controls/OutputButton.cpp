@@ -9,6 +9,7 @@
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PanelMenu.h"
 
 namespace vanto {
@@ -99,7 +100,7 @@ QSize OutputButton::sizeHint() const {
 void OutputButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = hovered() ? Paint::white(1) : Paint::qcolor(Color::dim());
+    const QColor ink = hovered() ? Paint::white(1) : Paint::qcolor(Palette::dim());
     const char* symbol = OutputDevice::symbol(m_volume.output->kind);
     const QSizeF symbolSize = Paint::symbolSize(symbol, kSymbolPx);
     QRectF area = QRectF(rect());

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "Core/Color.h"
 #include "Core/Log.h"
 #include "Core/Symbols.h"
 #include "UI/Controls/Fonts.h"

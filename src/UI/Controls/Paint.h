@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "Core/Color.h"
 #include "Ports/Image.h"
 
 class QPainter;
 
 namespace vanto {
+
+struct Color;
 
 // Small drawing helpers shared by the notch views.
 namespace Paint {

@@ -5,6 +5,7 @@
 
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 
 namespace vanto {
 
@@ -23,7 +24,7 @@ QPalette darkPalette() {
         p.setColor(group, QPalette::Text, off ? dimInk : ink);
         p.setColor(group, QPalette::ButtonText, off ? dimInk : ink);
         p.setColor(group, QPalette::BrightText, Qt::white);
-        p.setColor(group, QPalette::Highlight, Paint::qcolor(Color::systemBlue()));
+        p.setColor(group, QPalette::Highlight, Paint::qcolor(Palette::systemBlue()));
         p.setColor(group, QPalette::HighlightedText, Qt::white);
         p.setColor(group, QPalette::Light, QColor(70, 70, 72));
         p.setColor(group, QPalette::Midlight, QColor(58, 58, 60));

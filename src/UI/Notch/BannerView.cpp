@@ -11,6 +11,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PillButton.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/NotchContext.h"
@@ -115,13 +116,13 @@ std::vector<BannerView::Action> BannerView::actions(const Moment& m) {
     switch (m.kind()) {
     case Moment::Kind::meeting:
         if (m.as<Moment::Meeting>()->event.joinURL)
-            return {{ActionKind::join, "Join", Color::systemGreen(), ""}};
+            return {{ActionKind::join, "Join", Palette::systemGreen(), ""}};
         return {};
     case Moment::Kind::timerDone:
-        return {{ActionKind::again, "Again", Color::systemOrange(), ""}};
+        return {{ActionKind::again, "Again", Palette::systemOrange(), ""}};
     case Moment::Kind::task:
         return {{ActionKind::snooze, "Snooze", Color::white(), "Remind me again in 10 minutes"},
-                {ActionKind::done, "Done", Color::systemGreen(), ""}};
+                {ActionKind::done, "Done", Palette::systemGreen(), ""}};
     default:
         return {};
     }
@@ -181,9 +182,9 @@ static QWidget* iconFor(const Moment& m, NotchContext* ctx) {
     case Moment::Kind::task:
         return new SymbolView("checklist", 17, Paint::qcolor(m.as<Moment::Task>()->task.color));
     case Moment::Kind::awakeEnded:
-        return new SymbolView("moon.zzz.fill", 17, Paint::qcolor(Color::systemIndigo()));
+        return new SymbolView("moon.zzz.fill", 17, Paint::qcolor(Palette::systemIndigo()));
     case Moment::Kind::timerDone:
-        return new SymbolView("timer", 18, Paint::qcolor(Color::systemOrange()));
+        return new SymbolView("timer", 18, Paint::qcolor(Palette::systemOrange()));
     default:
         return new QWidget;
     }
@@ -215,7 +216,7 @@ void BannerView::rebuild() {
     texts->addWidget(new LineText(Paint::qstr(title(m_moment, timer)), Fonts::text(13, QFont::DemiBold)));
     if (!m_failure.empty()) {
         auto* failure =
-            new LineText(Paint::qstr(m_failure), Fonts::text(11.5), Paint::qcolor(Color::systemOrange()));
+            new LineText(Paint::qstr(m_failure), Fonts::text(11.5), Paint::qcolor(Palette::systemOrange()));
         failure->setMinimumScale(0.85);
         failure->setToolTip(Paint::qstr(m_failure).toHtmlEscaped());
         texts->addWidget(failure);

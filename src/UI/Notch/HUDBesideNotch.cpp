@@ -1,6 +1,7 @@
 #include "UI/Notch/HUDBesideNotch.h"
 
 #include "Core/Format.h"
+#include "Model/Shell/Moment.h"
 #include "UI/Controls/Framed.h"
 #include "UI/Controls/LevelBar.h"
 #include "UI/Controls/SymbolView.h"

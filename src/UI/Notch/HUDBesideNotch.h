@@ -4,12 +4,12 @@
 #include <string>
 
 #include "Core/Geometry.h"
-#include "Model/Shell/Moment.h"
 
 namespace vanto {
 
 class BesideNotch;
 class LevelBar;
+struct Moment;
 class SymbolView;
 
 // The volume or brightness level beside the notch: the symbol on the left, a level bar on the right,

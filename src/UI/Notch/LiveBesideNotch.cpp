@@ -9,6 +9,7 @@
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/MusicBars.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/ProgressRing.h"
 #include "UI/Controls/SymbolView.h"
 #include "UI/Notch/BesideNotch.h"
@@ -72,7 +73,7 @@ std::string TimerLive::text(double remaining) {
 TimerLive::TimerLive(Size notch, double side, NotchContext* ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx) {
     const QSize frame = frameOf(side, notch);
-    m_ring = new ProgressRing(0, Paint::qcolor(Color::systemOrange()), 2.5);
+    m_ring = new ProgressRing(0, Paint::qcolor(Palette::systemOrange()), 2.5);
     m_text = sideText(Qt::white);
     new BesideNotch(centred(m_ring, {14, 14}, frame), fillCentred(m_text, 16, frame), notch, side, this);
     refresh();
@@ -82,7 +83,7 @@ void TimerLive::refresh() {
     const auto& t = m_ctx->values().timer;
     m_ring->setProgress(t.progress);
     m_text->setText(QString::fromStdString(text(t.remaining)));
-    m_text->setColor(t.isRunning ? Paint::qcolor(Color::systemOrange()) : Paint::white(0.6));
+    m_text->setColor(t.isRunning ? Paint::qcolor(Palette::systemOrange()) : Paint::white(0.6));
 }
 
 // Keep-awake ----------------------------------------------------------------------------------------
@@ -175,7 +176,7 @@ void LiveBesideNotch::build() {
         break;
     case Live::charging: {
         const QSize frame = frameOf(s, m_notch);
-        auto* bolt = new SymbolView("bolt.fill", 12, Paint::qcolor(Color::systemGreen()));
+        auto* bolt = new SymbolView("bolt.fill", 12, Paint::qcolor(Palette::systemGreen()));
         m_percent = sideText(Qt::white);
         auto* body = new QWidget;
         new BesideNotch(centred(bolt, {14, 14}, frame), fillCentred(m_percent, 16, frame), m_notch, s, body);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Core/Geometry.h"
-#include "Model/Shell/Moment.h"
+#include "Model/Shell/Live.h"
 #include "UI/Notch/NotchContext.h"
 
 namespace vanto {

@@ -9,8 +9,6 @@
 
 #include "Core/Color.h"
 #include "Model/Services/BatteryState.h"
-#include "Model/Services/CalendarEvent.h"
-#include "Model/Services/TaskItem.h"
 #include "Model/Shell/PrefsEnums.h"
 
 class QMimeData;
@@ -18,7 +16,9 @@ class QWidget;
 
 namespace vanto {
 
+struct CalendarEvent;
 class NotchModel;
+struct TaskItem;
 class WindowBlit;
 
 // What the notch views read of the services and what they ask of them: the view environment of one

@@ -14,6 +14,7 @@
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Notch/BannerView.h"
@@ -81,7 +82,7 @@ void TabChip::paintEvent(QPaintEvent*) {
         Paint::fillCapsule(p, r, Paint::white(0.16));
     else if (hovered())
         Paint::fillCapsule(p, r, Paint::white(0.08));
-    const QColor fg = m_selected ? QColor(Qt::white) : Paint::qcolor(Color::dim());
+    const QColor fg = m_selected ? QColor(Qt::white) : Paint::qcolor(Palette::dim());
     double x = 10;
     Paint::drawSymbol(p, chipSymbol(m_tab), 11, QRectF(x, 0, 11, r.height()), fg);
     x += 11 + 5;
@@ -122,7 +123,7 @@ void SettingsMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The icon font's gear fills less of its square than the system's 12-point gear: drawn larger, it
     // comes out the same size, about 12 points across.
-    Paint::drawSymbol(p, "gearshape.fill", 14.5, rect(), Paint::qcolor(Color::dim()));
+    Paint::drawSymbol(p, "gearshape.fill", 14.5, rect(), Paint::qcolor(Palette::dim()));
 }
 
 void SettingsMenu::popup() {
@@ -203,7 +204,7 @@ OpenView::OpenView(NotchModel& model, NotchContext* ctx, QWidget* parent)
     auto* b = new QHBoxLayout(m_battery);
     b->setContentsMargins(0, 0, 4, 0);
     b->setSpacing(5);
-    m_percent = new LineText(QString(), Fonts::text(11, QFont::Medium), Paint::qcolor(Color::dim()));
+    m_percent = new LineText(QString(), Fonts::text(11, QFont::Medium), Paint::qcolor(Palette::dim()));
     m_percent->setMonospacedDigits(true);
     m_glyph = new BatteryGlyph(1, false, false);
     m_glyph->setScale(0.85);

@@ -8,6 +8,7 @@
 #include "Model/Services/BrightnessMonitor.h"
 #include "Model/Services/VolumeMonitor.h"
 #include "Model/Shell/AppModel.h"
+#include "Model/Shell/Moment.h"
 #include "Model/Shell/Prefs.h"
 #include "UI/Settings/SettingsBinding.h"
 #include "UI/Settings/SettingsEnvironment.h"

@@ -9,6 +9,7 @@
 #include "Model/Services/ShelfModel.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Shelf/ShelfAction.h"
 
@@ -20,7 +21,7 @@ QFont captionFont() {
     return Fonts::text(12, QFont::DemiBold);
 }
 QColor blue(double alpha = 1) {
-    Color c = Color::systemBlue();
+    Color c = Palette::systemBlue();
     c.alpha = alpha;
     return Paint::qcolor(c);
 }
@@ -114,7 +115,7 @@ void AirDropZone::paintEvent(QPaintEvent*) {
     const double total = kSymbol + kSpacing + fm.height() + kSpacing + m_open->sizeHint().height();
     double y = (height() - total) / 2;
     Paint::drawSymbol(p, "dot.radiowaves.up.forward", kSymbol, QRectF(0, y, width(), kSymbol),
-                      m_targeted ? blue() : Paint::qcolor(Color::dim()));
+                      m_targeted ? blue() : Paint::qcolor(Palette::dim()));
     y += kSymbol + kSpacing;
     p.setPen(Qt::white);
     p.setFont(captionFont());

@@ -7,6 +7,7 @@
 #include "Core/Color.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Shelf/ShelfAction.h"
 
 namespace vanto {
@@ -25,7 +26,7 @@ QFont bodyFont() {
     return Fonts::text(11.5);
 }
 QColor teal(double alpha = 1) {
-    Color c = Color::systemTeal();
+    Color c = Palette::systemTeal();
     c.alpha = alpha;
     return Paint::qcolor(c);
 }
@@ -90,13 +91,13 @@ void DropHint::paintEvent(QPaintEvent*) {
                          (m_targeted ? 0 : kSpacing + m_paste->sizeHint().height());
     double y = (height() - total) / 2;
     Paint::drawSymbol(p, m_targeted ? "tray.and.arrow.down.fill" : "tray", kSymbol,
-                      QRectF(0, y, width(), kSymbol), m_targeted ? teal() : Paint::qcolor(Color::dim()));
+                      QRectF(0, y, width(), kSymbol), m_targeted ? teal() : Paint::qcolor(Palette::dim()));
     y += kSymbol + kSpacing;
     p.setPen(Qt::white);
     p.setFont(headlineFont());
     p.drawText(QRectF(kPadX, y, w, hm.height()), Qt::AlignHCenter | Qt::AlignTop, headline());
     y += hm.height() + kSpacing;
-    p.setPen(Paint::qcolor(Color::dim()));
+    p.setPen(Paint::qcolor(Palette::dim()));
     p.setFont(bodyFont());
     p.drawText(QRectF(kPadX, y, w, bodyHeight(w)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                body());

@@ -12,6 +12,7 @@
 #include "Model/Services/ShelfModel.h"
 #include "UI/Controls/Fonts.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Shelf/ShelfTile.h"
 
 namespace vanto {
@@ -133,7 +134,7 @@ void ShelfPeek::paintPreview(QPainter& p, const QRectF& frame) {
         return;
     }
     if (const auto* link = m_item.link()) {
-        const QColor dim = Paint::qcolor(Color::dim());
+        const QColor dim = Paint::qcolor(Palette::dim());
         const QFont font = Fonts::text(10);
         const double textH = 4 * QFontMetricsF(font).lineSpacing();
         const double top = frame.center().y() - (26 + 6 + textH) / 2;
@@ -189,11 +190,11 @@ void ShelfPeek::paintText(QPainter& p, const QRectF& column) {
     p.setPen(Qt::white);
     y += drawLines(p, title, titleFont, QRectF(column.left(), y, column.width(), titleH), 3) + 4;
     if (m_detail) {
-        p.setPen(Paint::qcolor(Color::dim()));
+        p.setPen(Paint::qcolor(Palette::dim()));
         // Each detail is its own line; a long type name may wrap, three lines at most in all.
         y += drawLines(p, *m_detail, detailFont, QRectF(column.left(), y, column.width(), detailH), 3) + 4;
     }
-    p.setPen(Paint::qcolor(Color::faint()));
+    p.setPen(Paint::qcolor(Palette::faint()));
     drawLines(p, hint, hintFont, QRectF(column.left(), y, column.width(), hintH), 1);
 }
 

@@ -11,6 +11,7 @@
 
 #include "Core/Color.h"
 #include "UI/Controls/Paint.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Controls/Snapshot.h"
 #include "UI/Shelf/ShelfMenu.h"
 
@@ -79,7 +80,7 @@ void ShelfStrip::paintEvent(QPaintEvent*) {
     if (!m_targeted) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Paint::qcolor(Color::systemTeal()), 2);
+    QPen pen(Paint::qcolor(Palette::systemTeal()), 2);
     pen.setDashPattern({3, 2}); // 6 on, 4 off, in widths of the 2 pt line
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);

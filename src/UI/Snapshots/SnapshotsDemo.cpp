@@ -14,6 +14,7 @@
 #include "Model/Services/RemindersService.h"
 #include "Model/Services/ShelfModel.h"
 #include "Model/Shell/AppModel.h"
+#include "UI/Controls/Palette.h"
 #include "UI/Snapshots/DemoFolder.h"
 #include "UI/Snapshots/Snapshots.h"
 
@@ -52,26 +53,26 @@ CalendarEvent event(std::string id, std::string title, TimePoint start, TimePoin
 std::vector<CalendarEvent> demoEvents(TimePoint now, bool withTomorrow) {
     const TimePoint base = todayAt(now, 9, 41);
     std::vector<CalendarEvent> events{
-        event("1", "Design review", base + seconds(540), base + seconds(2340), Color::systemPurple(), "Work",
+        event("1", "Design review", base + seconds(540), base + seconds(2340), Palette::systemPurple(), "Work",
               std::nullopt, "https://meet.google.com/abc-defg-hij"),
-        event("2", "Lunch with Maya", base + seconds(7200), base + seconds(10800), Color::systemOrange(),
+        event("2", "Lunch with Maya", base + seconds(7200), base + seconds(10800), Palette::systemOrange(),
               "Home", "Café Nero"),
-        event("3", "Pick up the bike", base + seconds(18000), base + seconds(19800), Color::systemGreen(),
+        event("3", "Pick up the bike", base + seconds(18000), base + seconds(19800), Palette::systemGreen(),
               "Home")};
     if (withTomorrow) {
         const TimePoint tomorrow = todayAt(now, 9, 41, 1);
         events.push_back(
-            event("4", "Standup", tomorrow, tomorrow + seconds(900), Color::systemPurple(), "Work"));
+            event("4", "Standup", tomorrow, tomorrow + seconds(900), Palette::systemPurple(), "Work"));
         events.push_back(event("5", "Dentist", tomorrow + seconds(14400), tomorrow + seconds(18000),
-                               Color::systemOrange(), "Home"));
+                               Palette::systemOrange(), "Home"));
     }
     return events;
 }
 
 std::vector<TaskItem> demoTasks(TimePoint now) {
-    return {TaskItem{"a", "Send the invoice", now - seconds(3600), true, "Work", Color::systemRed(), {}, {}},
-            TaskItem{"b", "Call mom", todayAt(now, 17, 0), true, "Home", Color::systemBlue(), {}, {}},
-            TaskItem{"c", "Buy oat milk", std::nullopt, false, "Groceries", Color::systemYellow(), {}, {}}};
+    return {TaskItem{"a", "Send the invoice", now - seconds(3600), true, "Work", Palette::systemRed(), {}, {}},
+            TaskItem{"b", "Call mom", todayAt(now, 17, 0), true, "Home", Palette::systemBlue(), {}, {}},
+            TaskItem{"c", "Buy oat milk", std::nullopt, false, "Groceries", Palette::systemYellow(), {}, {}}};
 }
 
 ClaudeAccount claude(std::string id, std::string label, std::string folder, std::string plan,
