@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAnimationDriver>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMimeData>
@@ -18,6 +20,7 @@
 #include "NotchRender.h"
 #include "UI/Controls/Artwork.h"
 #include "UI/Controls/Card.h"
+#include "UI/Controls/Hover.h"
 #include "UI/Controls/IconButton.h"
 #include "UI/Controls/LineText.h"
 #include "UI/Controls/MusicBars.h"
@@ -63,6 +66,64 @@ TEST(Controls, PillButtonStyles) {
     PillButton b("Go", std::nullopt, Color::white(), [&] { ++clicks; });
     b.click();
     EXPECT_EQ(clicks, 1);
+}
+
+// Animations that move only when the test says, on a clock of its own.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    void step(qint64 ms) {
+        QCoreApplication::processEvents(); // a started animation joins the timer from the event loop
+        m_now += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_now; }
+
+private:
+    qint64 m_now = 0;
+};
+
+TEST(Controls, HoverFollowsThePointerEasesWhereAskedAndStaysOffInStills) {
+    SteppedAnimations clock;
+    QWidget plain, eased, still;
+    Hover now(plain), slow(eased, 120), never(still);
+    std::vector<bool> heard;
+    now.changed = [&](bool on) { heard.push_back(on); };
+    const auto send = [](QWidget& w, QEvent::Type type) {
+        if (type == QEvent::Enter) {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(&w, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&w, &leave);
+        }
+    };
+
+    send(plain, QEvent::Enter);
+    send(plain, QEvent::Enter);
+    EXPECT_TRUE(now.on());
+    EXPECT_EQ(now.amount(), 1);
+    send(plain, QEvent::Leave);
+    EXPECT_FALSE(now.on());
+    EXPECT_EQ(now.amount(), 0);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+    send(eased, QEvent::Enter);
+    EXPECT_TRUE(slow.on());
+    clock.step(0); // the ease starts counting here
+    clock.step(60);
+    EXPECT_GT(slow.amount(), 0.5);
+    EXPECT_LT(slow.amount(), 1);
+    clock.step(100);
+    EXPECT_EQ(slow.amount(), 1);
+    send(eased, QEvent::Leave);
+    clock.step(200);
+    EXPECT_EQ(slow.amount(), 0);
+
+    Snapshot::set(&still, true);
+    send(still, QEvent::Enter);
+    EXPECT_FALSE(never.on());
 }
 
 TEST(Controls, IconButtonAndCardAndScroller) {

@@ -97,7 +97,9 @@ TEST(WindowBlitX11, QueuedPicturesShowAtTheirTimeAndDroppedOnesNever) {
     clock.start();
     ASSERT_TRUE(queue->put(panel.winId(), QPoint(10, 8), {{0, filled(Qt::red)}, {0.4, filled(Qt::green)}}));
     ASSERT_TRUE(test::spin([&] { return at() == 0xff0000u; }, 2000));
-    if (clock.elapsed() < 300) EXPECT_EQ(at(), 0xff0000u) << "the later one came early";
+    if (clock.elapsed() < 300) {
+        EXPECT_EQ(at(), 0xff0000u) << "the later one came early";
+    }
     ASSERT_TRUE(test::spin([&] { return at() == 0x00ff00u; }, 3000));
     EXPECT_GE(clock.elapsed(), 390);
 

@@ -2,21 +2,19 @@
 
 #include <QAbstractButton>
 
+#include "UI/Controls/Hover.h"
+
 namespace vanto {
 
 // A button that draws itself anew as the pointer comes over it and goes; hovered() tells which.
 class HoverButton : public QAbstractButton {
     Q_OBJECT
 public:
-    using QAbstractButton::QAbstractButton;
-    bool hovered() const { return m_hover; }
-
-protected:
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
+    explicit HoverButton(QWidget* parent = nullptr) : QAbstractButton(parent) {}
+    bool hovered() const { return m_hover.on(); }
 
 private:
-    bool m_hover = false;
+    Hover m_hover{*this};
 };
 
 } // namespace vanto

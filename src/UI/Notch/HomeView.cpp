@@ -34,34 +34,12 @@ Grip::Grip(HomeWidget widget, NotchModel& model, NotchContext* ctx, QWidget* par
     setFixedSize(70, 12);
     setToolTip(QString::fromStdString(HomeRow::gripHelp(widget)));
     setCursor(Qt::OpenHandCursor);
-    m_anim.setDuration(120);
-    m_anim.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverAmount = v.toDouble();
-        update();
-    });
-}
-
-void Grip::setHover(bool on) {
-    if (Snapshot::isSet(this)) return;
-    m_hover = on;
-    m_anim.stop();
-    m_anim.setStartValue(m_hoverAmount);
-    m_anim.setEndValue(on ? 1.0 : 0.0);
-    m_anim.start();
-}
-
-void Grip::enterEvent(QEnterEvent*) {
-    setHover(true);
-}
-void Grip::leaveEvent(QEvent*) {
-    setHover(false);
 }
 
 void Grip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double t = Snapshot::isSet(this) ? 0 : m_hoverAmount;
+    const double t = Snapshot::isSet(this) ? 0 : m_hover.amount();
     const double w = 26 + 8 * t;
     const double alpha = 0.16 + (0.55 - 0.16) * t;
     p.fillPath(Paint::capsule(QRectF((width() - w) / 2, (height() - 4) / 2.0, w, 4)), Paint::white(alpha));

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "Core/Published.h"
 #include "Model/Shell/PrefsEnums.h"
+#include "UI/Controls/Hover.h"
 #include "UI/Controls/PanelMenu.h"
 #include "UI/Controls/Spring.h"
 
@@ -27,25 +27,20 @@ class Grip : public QWidget {
 public:
     Grip(HomeWidget widget, NotchModel& model, NotchContext* ctx, QWidget* parent = nullptr);
     HomeWidget widget() const { return m_widget; }
-    bool hovered() const { return m_hover; }
+    bool hovered() const { return m_hover.on(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
-    void setHover(bool on);
     void startDrag();
     HomeWidget m_widget;
     NotchModel& m_model;
     NotchContext* m_ctx;
-    bool m_hover = false;
-    double m_hoverAmount = 0;
-    QVariantAnimation m_anim;
+    Hover m_hover{*this, 120};
     QPoint m_pressAt;
     bool m_pressed = false;
 };

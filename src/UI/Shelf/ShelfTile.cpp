@@ -62,6 +62,7 @@ ShelfTile::ShelfTile(ShelfItem item, ShelfModel& shelf, bool selected,
     m_remove = new ShelfRemoveButton(this);
     m_remove->move(tileWidth - kRemoveSize - 2, 0);
     m_remove->hide();
+    m_hover.changed = [this](bool on) { hoverChanged(on); };
     connect(m_remove, &QAbstractButton::clicked, this, [this] {
         const Uuid id = m_item.id;
         m_shelf.remove({id});
@@ -173,22 +174,9 @@ double ShelfTile::midX() const {
     return space ? mapTo(space, QPoint(width() / 2, 0)).x() : width() / 2.0;
 }
 
-void ShelfTile::setHover(bool on) {
-    if (on == m_hover) return;
-    m_hover = on;
+void ShelfTile::hoverChanged(bool on) {
     m_remove->setVisible(on);
-    update();
     if (m_onHover) m_onHover(on, midX());
-}
-
-void ShelfTile::enterEvent(QEnterEvent* e) {
-    if (!Snapshot::isSet(this)) setHover(true);
-    QWidget::enterEvent(e);
-}
-
-void ShelfTile::leaveEvent(QEvent* e) {
-    setHover(false);
-    QWidget::leaveEvent(e);
 }
 
 void ShelfTile::mousePressEvent(QMouseEvent* e) {
@@ -206,7 +194,7 @@ void ShelfTile::mouseMoveEvent(QMouseEvent* e) {
     QPointer<ShelfTile> self(this);
     const ShelfItem item = m_item;
     m_shelf.dragOut(item);
-    if (self) self->setHover(self->underMouse());
+    if (self) self->m_hover.set(self->underMouse());
 }
 
 void ShelfTile::mouseReleaseEvent(QMouseEvent* e) {
@@ -239,7 +227,7 @@ void ShelfTile::paintEvent(QPaintEvent*) {
     const QRectF r = rect();
     if (m_selected)
         p.fillPath(Paint::rounded(r, 12), Paint::white(0.18));
-    else if (m_hover)
+    else if (m_hover.on())
         p.fillPath(Paint::rounded(r, 12), Paint::white(0.07));
     paintPreview(p, QRectF(4, kPreviewTop, kTitleWidth, kPreviewHeight));
     paintTitle(p, QRectF(4, kPreviewTop + kPreviewHeight + kSpacing, kTitleWidth, kTitleHeight));

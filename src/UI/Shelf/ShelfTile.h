@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core/ShelfItem.h"
+#include "UI/Controls/Hover.h"
 
 class QMenu;
 
@@ -44,7 +45,7 @@ public:
     void setItem(ShelfItem item);
     bool selected() const { return m_selected; }
     void setSelected(bool on);
-    bool hovered() const { return m_hover; }
+    bool hovered() const { return m_hover.on(); }
     QSize sizeHint() const override { return {tileWidth, tileHeight}; }
 
     // The tooltip: a file's path (the home folder as "~") and how to use it, a link's URL, the
@@ -64,8 +65,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -73,7 +72,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
-    void setHover(bool on);
+    void hoverChanged(bool on);
     double midX() const;
     void paintPreview(QPainter& p, const QRectF& frame);
     static void paintPlaceholder(QPainter& p, const QRectF& box);
@@ -83,7 +82,7 @@ private:
     QString m_title;
     ShelfModel& m_shelf;
     bool m_selected;
-    bool m_hover = false;
+    Hover m_hover{*this};
     std::function<void(bool, double)> m_onHover;
     QWidget* m_space;
     ShelfRemoveButton* m_remove;
