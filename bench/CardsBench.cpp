@@ -23,16 +23,6 @@
 using namespace vanto;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "CardsBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    Fonts::install();
-    return a;
-}
-
 void paintAt2x(QWidget& w, QImage& img) {
     img.fill(Qt::black);
     QPainter p(&img);
@@ -48,7 +38,7 @@ void move(QWidget* w, double x) {
 
 // One drag step of the ruler and the card's repaint that follows it.
 static void RulerDragRepaint(benchmark::State& state) {
-    app();
+    Fonts::install();
     test::FakeMainQueue queue;
     test::FakeDefaultsStore store;
     Prefs prefs(store, [] { return Prefs::ToolsOnMachine{}; });
@@ -82,7 +72,7 @@ namespace {
 // The Tasks card made for a service holding this many reminders, laid out and painted once; with
 // `allRows` also every batch of rows the card adds on the turns after its first frame.
 void tasksCard(benchmark::State& state, bool allRows) {
-    app();
+    Fonts::install();
     test::FakeMainQueue queue;
     test::FakeEventStore events;
     RemindersService service(queue, events,

@@ -21,15 +21,6 @@
 using namespace vanto;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "HomeCardsBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 const std::vector<HomeWidget> kAllCards{HomeWidget::media, HomeWidget::calendar, HomeWidget::tasks,
                                         HomeWidget::ai,    HomeWidget::battery,  HomeWidget::timer,
                                         HomeWidget::awake, HomeWidget::mirror};
@@ -79,7 +70,6 @@ double cpuSeconds() {
 } // namespace
 
 static void PanelWithAllCardsRepaint(benchmark::State& state) {
-    app();
     Panel panel(true);
     QImage img(panel.scene.root->size() * 2, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(2);
@@ -96,7 +86,6 @@ BENCHMARK(PanelWithAllCardsRepaint)->Unit(benchmark::kMillisecond);
 
 // One card alone in its frame, for finding what a panel repaint spends its time on.
 static void CardRepaint(benchmark::State& state, HomeWidget widget) {
-    app();
     Panel panel(true);
     test::CardStage stage(panel.rig.card(widget), 290);
     QImage img(stage.stage.size() * 2, QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +109,6 @@ BENCHMARK_CAPTURE(CardRepaint, mirror, HomeWidget::mirror)->Unit(benchmark::kMil
 
 // Ten seconds of the open panel with a track playing, on the real event loop and timers.
 static void PanelOpenWhilePlaying(benchmark::State& state) {
-    app();
     Panel panel(false);
     PaintCounter counter;
     for (auto _ : state) {

@@ -1,6 +1,5 @@
 // Repainting the open panel at scale 2: the cost of one frame of the panel with its header, home
 // row and shadow, as the window system asks for it while the panel is shown.
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -10,17 +9,7 @@
 using namespace vanto;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "OpenPanelBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void repaint(benchmark::State& state, std::vector<HomeWidget> row) {
-    app();
     test::NotchScene scene;
     scene.env.prefs->widgets = row;
     scene.model->open(NotchTab::home);

@@ -10,15 +10,6 @@
 using namespace vanto;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "SettingsWindowBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void settle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -26,7 +17,6 @@ void settle() {
 } // namespace
 
 static void SettingsFirstShow(benchmark::State& state) {
-    app();
     test::SettingsTestEnv t;
     for (auto _ : state) {
         SettingsWindow window(*t.env);
@@ -44,7 +34,6 @@ BENCHMARK(SettingsFirstShow)->Name("SettingsFirstShowCold")->Iterations(1)->Unit
 BENCHMARK(SettingsFirstShow)->Unit(benchmark::kMillisecond);
 
 static void SettingsPageSwitch(benchmark::State& state) {
-    app();
     test::SettingsTestEnv t;
     SettingsWindow window(*t.env);
     window.show();

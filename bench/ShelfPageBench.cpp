@@ -30,16 +30,6 @@
 using namespace vanto;
 
 namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ShelfPageBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    Fonts::install();
-    return a;
-}
-
 qint64 threadCpuNs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -110,7 +100,7 @@ struct Page {
 } // namespace
 
 static void ShelfPage60Items(benchmark::State& state) {
-    app();
+    Fonts::install();
     // The queue outlives the workers, which post their answers to it.
     test::FakeMainQueue queue;
     ThumbnailerQt thumbnailer(2.0);
@@ -156,7 +146,7 @@ BENCHMARK(ShelfPage60Items)->Unit(benchmark::kMillisecond);
 // The longest gap between turns of the main thread's event loop while 60 thumbnails of
 // 12-megapixel photos are made and arrive, with the page repainted as they come.
 static void ShelfThumbnailsOf60Photos(benchmark::State& state) {
-    app();
+    Fonts::install();
     QTemporaryDir photos;
     const QString first = writePhoto(photos.path() + "/photo-0.jpg", 4000, 3000);
     for (int i = 1; i < 60; ++i)
