@@ -1,26 +1,14 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "App/AppCommands.h"
-#include "App/AppDelegate.h"
 #include "App/StatusItem.h"
 #include "Core/Log.h"
-#include "Model/Notch/NotchManager.h"
 #include "Model/Services/KeepAwake.h"
 #include "Model/Services/TimerModel.h"
 #include "Model/Shell/AppModel.h"
-#include "Model/Shell/AppModelPorts.h"
-#include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
-#include "NotchTestEnv.h"
-#include "UI/Notch/NotchContext.h"
-#include "fakes/FakeHotKeys.h"
-#include "fakes/FakeHubPorts.h"
-#include "fakes/FakePanelWindow.h"
-#include "fakes/FakePointerMonitor.h"
-#include "fakes/FakePowerAssertions.h"
+#include "RunningCopyRig.h"
 #include "fakes/FakeScreens.h"
-#include "fakes/FakeSingleInstance.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -29,51 +17,14 @@ namespace {
 
 // The tray menu, the hot key and the URL commands against a hub with keep-awake and the timer, and
 // a notch manager on one display.
-struct AppCommandsTest : ::testing::Test {
-    NotchTestEnv t;
-    FakeScreens screens;
-    FakePointerMonitor pointer;
-    FakePowerAssertions assertions;
-    FakeSingleInstance instance;
-    NotchContext context;
-    std::unique_ptr<NotchManager> manager;
-    FakeHubPorts fakes;
-    std::unique_ptr<AppModel> model;
-    AppUpdater updater;
-    AppDelegate delegate{t.queue, instance, {"vanto"}};
-    FakeHotKeys* keys = nullptr;
-    std::unique_ptr<AppCommands> commands;
+struct AppCommandsTest : ::testing::Test, RunningCopyRig {
     std::vector<std::string> log;
     Log::Sink oldSink;
 
     void SetUp() override {
         screens.list = {FakeScreens::notched(1)};
-        manager = std::make_unique<NotchManager>(
-            *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
-        delegate.hooks.createModel = [this] {
-            AppModel::Ports ports = fakes.ports();
-            ports.powerAssertions = &assertions;
-            model = std::make_unique<AppModel>(t.queue, *t.prefs, ports);
-            delegate.attach({.app = *model, .prefs = *t.prefs, .notch = *manager});
-            auto hotKeys = std::make_unique<FakeHotKeys>();
-            keys = hotKeys.get();
-            commands = std::make_unique<AppCommands>(AppCommands::Parts{.queue = t.queue,
-                                                                        .delegate = delegate,
-                                                                        .updater = updater,
-                                                                        .app = *model,
-                                                                        .prefs = *t.prefs,
-                                                                        .notch = *manager},
-                                                     std::move(hotKeys));
-            commands->install(context);
-        };
-        delegate.hooks.startNotch = [this] {
-            model->isPaused = [this] { return manager->paused; };
-            model->hasAnyNotchVisible = true; // as the notch surface tells it
-            manager->start();
-        };
         oldSink = Log::setSink([this](const std::string& l) { log.push_back(l); });
-        delegate.applicationDidFinishLaunching();
-        t.queue.runUntilIdle();
+        launch();
     }
     void TearDown() override {
         Log::setSink(oldSink);

@@ -2,27 +2,17 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "App/AppCommands.h"
-#include "App/AppDelegate.h"
 #include "App/SettingsWindows.h"
 #include "Linux/DefaultsJsonFile.h"
-#include "Model/Notch/NotchManager.h"
 #include "Model/Shell/AppModel.h"
-#include "Model/Shell/AppUpdater.h"
 #include "Model/Shell/Prefs.h"
-#include "NotchTestEnv.h"
+#include "RunningCopyRig.h"
 #include "SettingsTestEnv.h"
 #include "TestEnv.h"
-#include "UI/Notch/NotchContext.h"
 #include "UI/Settings/HomeSettings.h"
 #include "UI/Settings/SettingsView.h"
 #include "UI/Settings/SettingsWindow.h"
-#include "fakes/FakeHotKeys.h"
-#include "fakes/FakeHubPorts.h"
-#include "fakes/FakePanelWindow.h"
-#include "fakes/FakePointerMonitor.h"
 #include "fakes/FakeScreens.h"
-#include "fakes/FakeSingleInstance.h"
 
 using namespace vanto;
 using namespace vanto::test;
@@ -34,48 +24,19 @@ constexpr Point away{100, 500};
 
 // The settings window of the running program: the delegate, its commands and the notch manager on
 // a laptop display and a plain second display, with the windows wired as the composition root does.
-struct SettingsAppTest : ::testing::Test {
-    NotchTestEnv t;
-    FakeScreens screens;
-    FakePointerMonitor pointer;
-    FakeSingleInstance instance;
-    NotchContext context;
-    std::unique_ptr<NotchManager> manager;
-    test::FakeHubPorts fakes;
-    std::unique_ptr<AppModel> model;
-    AppUpdater updater;
-    AppDelegate delegate{t.queue, instance, {"vanto"}};
-    std::unique_ptr<AppCommands> commands;
+struct SettingsAppTest : ::testing::Test, RunningCopyRig {
     std::unique_ptr<SettingsWindows> windows;
 
     void SetUp() override {
         Fonts::install();
         screens.list = {FakeScreens::notched(1), FakeScreens::plain(2, 1512, 1920, 1080)};
-        manager = std::make_unique<NotchManager>(
-            *t.env, screens, pointer, [](NotchModel&) { return std::make_unique<FakePanelWindow>(); });
-        delegate.hooks.createModel = [this] {
-            model = std::make_unique<AppModel>(t.queue, *t.prefs, fakes.ports());
-            delegate.attach({.app = *model, .prefs = *t.prefs, .notch = *manager});
-            commands = std::make_unique<AppCommands>(AppCommands::Parts{.queue = t.queue,
-                                                                        .delegate = delegate,
-                                                                        .updater = updater,
-                                                                        .app = *model,
-                                                                        .prefs = *t.prefs,
-                                                                        .notch = *manager},
-                                                     std::make_unique<FakeHotKeys>());
-            commands->install(context);
+        launch(std::nullopt, [this] {
             windows = std::make_unique<SettingsWindows>(
                 *t.prefs, *model, updater, nullptr,
                 SettingsWindows::Panels{[this] { manager->closeAll(); },
                                         [this] { manager->toggle(NotchTab::home); }});
             windows->install(delegate.hooks, context);
-        };
-        delegate.hooks.startNotch = [this] {
-            model->hasAnyNotchVisible = true;
-            manager->start();
-        };
-        delegate.applicationDidFinishLaunching();
-        t.queue.runUntilIdle();
+        });
     }
     void TearDown() override {
         windows.reset();

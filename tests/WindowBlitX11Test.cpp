@@ -41,6 +41,20 @@ quint32 pixel(xcb_window_t w, int x, int y) {
     std::memcpy(&v, xcb_get_image_data(reply.get()), 4);
     return v;
 }
+
+// Shows the panel and waits until the toolkit has drawn it on its window; false when it never did.
+bool shown(Panel& panel) {
+    panel.show();
+    const bool drawn = test::spin([&] { return panel.windowHandle()->isExposed() && panel.painted; });
+    QCoreApplication::processEvents();
+    return drawn;
+}
+
+QImage filled(QColor c) {
+    QImage image(16, 12, QImage::Format_ARGB32_Premultiplied);
+    image.fill(c);
+    return image;
+}
 } // namespace
 
 // A picture put on a real window of the private X server lands at its device position and nowhere
@@ -48,14 +62,11 @@ quint32 pixel(xcb_window_t w, int x, int y) {
 TEST(WindowBlitX11, PutsThePictureOnTheWindowAtItsPlace) {
     ASSERT_NE(X11::connection(), nullptr) << "needs an X11 display";
     Panel panel;
-    panel.show();
-    ASSERT_TRUE(test::spin([&] { return panel.windowHandle()->isExposed() && panel.painted; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(panel));
     const auto window = static_cast<xcb_window_t>(panel.winId());
     ASSERT_EQ(pixel(window, 12, 10) & 0xffffff, 0x0000ffu);
 
-    QImage red(16, 12, QImage::Format_ARGB32_Premultiplied);
-    red.fill(QColor(255, 0, 0));
+    const QImage red = filled(QColor(255, 0, 0));
     WindowBlitX11 blit;
     for (int round = 0; round < 2; ++round) { // the first is checked with the server, the next is not
         ASSERT_TRUE(blit.put(panel.winId(), QPoint(10 + round, 8), red));
@@ -79,15 +90,8 @@ TEST(WindowBlitX11, PutsThePictureOnTheWindowAtItsPlace) {
 TEST(WindowBlitX11, QueuedPicturesShowAtTheirTimeAndDroppedOnesNever) {
     ASSERT_NE(X11::connection(), nullptr) << "needs an X11 display";
     Panel panel;
-    panel.show();
-    ASSERT_TRUE(test::spin([&] { return panel.windowHandle()->isExposed() && panel.painted; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(panel));
     const auto window = static_cast<xcb_window_t>(panel.winId());
-    auto filled = [](QColor c) {
-        QImage image(16, 12, QImage::Format_ARGB32_Premultiplied);
-        image.fill(c);
-        return image;
-    };
     auto at = [&] { return pixel(window, 12, 10) & 0xffffff; };
     WindowBlitX11 blit;
     auto queue = blit.queue();

@@ -139,8 +139,7 @@ void AppCommands::perform(StatusMenu::Action action, int tag) {
 }
 
 void AppCommands::bindUrlTargets() {
-    // Bound anew for each command, so that the settings window the composition root made after
-    // these commands is reached too.
+    // Bound anew for each command, so that a settings hook filled after install() is reached too.
     UrlHandler::Targets t;
     NotchManager* n = &m_notch;
     t.open = [n](UrlCommand::Tab tab) { n->open(tabOf(tab)); };

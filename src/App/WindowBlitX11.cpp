@@ -185,13 +185,16 @@ public:
         const auto id = static_cast<xcb_window_t>(window);
         const Target* t = target(id);
         if (!t) return false;
+        // Four bytes a pixel at either depth; all are checked first, so a refusal puts none of them.
+        const std::uint64_t longest = std::uint64_t(xcb_get_maximum_request_length(m_c)) * 4;
+        for (const auto& frame : frames)
+            if (std::uint64_t(frame.image.width()) * frame.image.height() * 4 + 24 > longest) return false;
         const double now = steadyMs();
         const std::int64_t next = m_epoch + 1;
         for (const auto& frame : frames) {
             const QImage pixels = frame.image.convertToFormat(t->depth == 32 ? QImage::Format_ARGB32_Premultiplied
                                                                               : QImage::Format_RGB32);
             const auto bytes = static_cast<std::uint32_t>(pixels.sizeInBytes());
-            if (bytes + 24 > xcb_get_maximum_request_length(m_c) * 4u) return false;
             const double due = now + frame.delay * 1000;
             const auto serverDue = std::int64_t(std::ceil(due + m_offset));
             constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max(); // no events
@@ -254,7 +257,7 @@ private:
     }
 
     xcb_connection_t* m_c = nullptr;
-    xcb_atom_t m_time = XCB_NONE;
+    std::uint32_t m_time = XCB_NONE; // the server's millisecond counter
     std::uint32_t m_epochCounter = XCB_NONE;
     std::int64_t m_epoch = 0;
     double m_offset = 0;  // server milliseconds minus steady milliseconds

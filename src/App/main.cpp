@@ -17,6 +17,7 @@
 #include "Core/CommandLine.h"
 #include "Core/Log.h"
 #include "Core/Version.h"
+#include "Linux/ActiveWindowX11.h"
 #include "Linux/ApplicationsDesktop.h"
 #include "Linux/AudioPulse.h"
 #include "Linux/BacklightSysfs.h"
@@ -43,7 +44,6 @@
 #include "Linux/PowerAssertionsDBus.h"
 #include "Linux/ProcessPosix.h"
 #include "Linux/QtMainQueue.h"
-#include "Linux/ActiveWindowX11.h"
 #include "Linux/ScreensQt.h"
 #include "Linux/SingleInstanceLocalSocket.h"
 #include "Linux/SleepEventsLogind.h"
@@ -104,9 +104,9 @@ struct Application {
     std::unique_ptr<vanto::CommandRunnerProcess> commands;
     std::unique_ptr<vanto::ConsentAlertQt> consentAlert;
     std::unique_ptr<vanto::SystemSoundPaplay> sound;
-    // The notch surface's displays, pointer, windows and haptic device.
     // The window manager's active window, watched once for the screens and the panels.
     std::unique_ptr<vanto::ActiveWindowX11> activeWindow;
+    // The notch surface's displays, pointer, windows and haptic device.
     std::unique_ptr<vanto::ScreensQt> screens;
     std::unique_ptr<vanto::PointerX11> pointer;
     std::unique_ptr<vanto::DesktopWindowsX11> desktop;

@@ -19,6 +19,10 @@ std::function<double()>& timeSource() {
     return source;
 }
 constexpr double kReferenceDate = 978307200; // 2001-01-01 00:00:00 UTC in Unix seconds
+// A timer's interval for a wait in seconds: whole milliseconds, never due before the wait is over.
+int timerMs(double seconds) {
+    return std::max(1, int(std::ceil(seconds * 1000)));
+}
 } // namespace
 
 void MusicBars::setTimeSource(std::function<double()> source) {
@@ -214,7 +218,7 @@ std::optional<int> MusicBars::waitMs(double e, double scale) const {
         next = Tween::duration + (first < Tween::duration ? first : 0);
     }
     const double wait = std::max(next - e, kMinFrame);
-    return std::max(1, int(std::ceil(wait * 1000)));
+    return timerMs(wait);
 }
 
 void MusicBars::frame() {
@@ -257,7 +261,7 @@ void MusicBars::restore(const Reckoning& r) {
     m_wake = r.wake;
 }
 
-void MusicBars::reckon(double until, double scale, std::vector<std::pair<double, std::array<int, 4>>>* frames) {
+void MusicBars::reckon(double until, double scale, Frames* frames) {
     // The wake-ups the timer would run, each at its due time, drawing what they would draw.
     while (m_wake < until) {
         const double e = advance(m_wake);
@@ -283,7 +287,7 @@ bool MusicBars::startQueue(double scale) {
     }
     if (!m_queue) return false;
     m_anchor = saved();
-    std::vector<std::pair<double, std::array<int, 4>>> frames;
+    Frames frames;
     reckon(t + kAhead, scale, &frames);
     if (!send(t, scale, frames)) {
         restore(m_anchor);
@@ -295,7 +299,7 @@ bool MusicBars::startQueue(double scale) {
     // window is where to look.
     m_watched = window();
     m_watched->installEventFilter(this);
-    m_timer.start(std::max(1, int(std::ceil((m_wake - kLead - t) * 1000))));
+    m_timer.start(timerMs(m_wake - kLead - t));
     return true;
 }
 
@@ -313,7 +317,7 @@ void MusicBars::extendQueue() {
     reckon(t, scale, nullptr);
     m_anchor = saved();
     restore(head);
-    std::vector<std::pair<double, std::array<int, 4>>> frames;
+    Frames frames;
     reckon(t + kAhead, scale, &frames);
     if (!send(t, scale, frames)) {
         dropQueue();
@@ -321,10 +325,10 @@ void MusicBars::extendQueue() {
         m_timer.stop();
         return frame();
     }
-    m_timer.start(std::max(1, int(std::ceil((m_wake - kLead - t) * 1000))));
+    m_timer.start(timerMs(m_wake - kLead - t));
 }
 
-bool MusicBars::send(double t, double scale, const std::vector<std::pair<double, std::array<int, 4>>>& frames) {
+bool MusicBars::send(double t, double scale, const Frames& frames) {
     const auto at = blitTarget(scale);
     if (!at) return false;
     std::vector<WindowBlit::Timed> timed;
@@ -352,7 +356,7 @@ void MusicBars::dropQueue() {
     if (t >= m_wake && t < m_wake + kAhead + 1) reckon(std::nextafter(t, HUGE_VAL), devicePixelRatioF(), nullptr);
     const double wait = m_wake - t;
     // A clock set since wakes the row at once, which then starts its timeline again.
-    if (isVisible()) m_timer.start(wait >= 0 && wait < kAhead + 1 ? std::max(1, int(std::ceil(wait * 1000))) : 1);
+    if (isVisible()) m_timer.start(wait >= 0 && wait < kAhead + 1 ? timerMs(wait) : 1);
     else m_timer.stop();
 }
 

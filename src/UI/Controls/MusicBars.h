@@ -85,14 +85,16 @@ private:
         std::array<int, 4> painted;
         double wake;
     };
+    // Heights of the bars in device pixels, each at its time on the bars' clock.
+    using Frames = std::vector<std::pair<double, std::array<int, 4>>>;
     Reckoning saved() const;
     void restore(const Reckoning& r);
     // Runs the wake-ups the timer would run, from the one due at m_wake to the last before `until`,
     // each at its due time; the heights of those that draw something new go to `frames`.
-    void reckon(double until, double scale, std::vector<std::pair<double, std::array<int, 4>>>* frames);
+    void reckon(double until, double scale, Frames* frames);
     bool startQueue(double scale);
     void extendQueue();
-    bool send(double t, double scale, const std::vector<std::pair<double, std::array<int, 4>>>& frames);
+    bool send(double t, double scale, const Frames& frames);
     void dropQueue();
     void compose(const std::array<int, 4>& px, int scale);
     bool m_playing;

@@ -50,7 +50,7 @@ CalendarEvent event(std::string id, std::string title, TimePoint start, TimePoin
                          std::move(calendar), std::move(location), std::move(join)};
 }
 
-std::vector<CalendarEvent> demoEvents(TimePoint now, bool withTomorrow) {
+std::vector<CalendarEvent> demoEvents(TimePoint now) {
     const TimePoint base = todayAt(now, 9, 41);
     std::vector<CalendarEvent> events{
         event("1", "Design review", base + seconds(540), base + seconds(2340), Palette::systemPurple(), "Work",
@@ -59,13 +59,10 @@ std::vector<CalendarEvent> demoEvents(TimePoint now, bool withTomorrow) {
               "Home", "Café Nero"),
         event("3", "Pick up the bike", base + seconds(18000), base + seconds(19800), Palette::systemGreen(),
               "Home")};
-    if (withTomorrow) {
-        const TimePoint tomorrow = todayAt(now, 9, 41, 1);
-        events.push_back(
-            event("4", "Standup", tomorrow, tomorrow + seconds(900), Palette::systemPurple(), "Work"));
-        events.push_back(event("5", "Dentist", tomorrow + seconds(14400), tomorrow + seconds(18000),
-                               Palette::systemOrange(), "Home"));
-    }
+    const TimePoint tomorrow = todayAt(now, 9, 41, 1);
+    events.push_back(event("4", "Standup", tomorrow, tomorrow + seconds(900), Palette::systemPurple(), "Work"));
+    events.push_back(event("5", "Dentist", tomorrow + seconds(14400), tomorrow + seconds(18000),
+                           Palette::systemOrange(), "Home"));
     return events;
 }
 
@@ -176,12 +173,10 @@ void writeDemoData(const Hub& hub) {
     AppModel& app = hub.app;
     const TimePoint now = hub.queue.now();
     writeMedia(*app.media, now);
-    app.calendar->access = CalendarService::Access::granted;
-    app.calendar->events = demoEvents(now, false);
     app.battery->state = BatteryState{true, 0.82, true, true, false, std::nullopt, 34, false};
     app.shelf->items = demoShelf(now);
     app.calendar->access = CalendarService::Access::granted;
-    app.calendar->events = demoEvents(now, true);
+    app.calendar->events = demoEvents(now);
     app.reminders->access = RemindersService::Access::granted;
     app.reminders->tasks = demoTasks(now);
     writeAIUsage(*app.ai, now);
